@@ -1,0 +1,370 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace {
+World* current = nullptr;
+// Clock readings are sums of small steps; a hair of slack keeps "exactly due" due.
+constexpr double kDueSlack = 1e-9;
+}  // namespace
+
+void LogComponentException(Component* c, const char* what, const char* message) {
+    Log::Error(c->TypeName() + "." + what + " on '" + c->gameObject().name + "' threw: " + message);
+}
+
+World::World(WorldSettings settings)
+    : clock_(settings.clock ? std::move(settings.clock) : std::make_unique<SimulatedClock>()),
+      random_(settings.seed),
+      routines_(*this) {
+    time_.clock_ = clock_.get();
+    time_.clockStart_ = clock_->Now();
+    previousCurrent_ = current;
+    current = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    pendingBuild_ = nullptr;
+    for (GameObject* o : AllObjects())
+        if (!o->transform_.parent()) DestroyObjectNow(o);
+    Compact();
+    if (current == this) current = previousCurrent_;
+}
+
+World* World::Current() { return current; }
+
+// ---- objects -------------------------------------------------------------
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    ++liveObjects_;
+    if (parent && !parent->dead_) {
+        o->transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o->transform_);
+    }
+    o->RefreshActive();
+    return o;
+}
+
+void World::Destroy(GameObject* obj, float delay) {
+    if (!obj || obj->dead_) return;
+    destroys_.push_back({obj, obj->LifeToken(), true, time_.time() + SecondsFromFloat(std::max(0.0f, delay))});
+}
+
+void World::Destroy(Component* c, float delay) {
+    if (!c || c->dead_) return;
+    destroys_.push_back({c, c->LifeToken(), false, time_.time() + SecondsFromFloat(std::max(0.0f, delay))});
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj || obj->dead_) return;
+    GameObject& root = obj->transform_.root().gameObject();
+    if (&root != obj)
+        Log::Warning("DontDestroyOnLoad of '" + obj->name + "' keeps its root object '" + root.name + "'");
+    root.persistent_ = true;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->dead_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->dead_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& o : objects_)
+            if (!o->dead_ && o->activeInHierarchy_ && o->name == path) return o.get();
+        return nullptr;
+    }
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->dead_ || o->transform_.parent() || o->name != head) continue;
+        Transform* t = o->transform_.Find(path.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy_) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_)
+        if (!o->dead_) out.push_back(o.get());
+    return out;
+}
+
+size_t World::ObjectCount() const { return liveObjects_; }
+
+// ---- component bookkeeping -------------------------------------------------
+
+void World::OnComponentAdded(Component* c) {
+    if (c->callbacks_ & kCallsUpdate) updaters_.push_back(c);
+    if (c->callbacks_ & kCallsFixedUpdate) fixedUpdaters_.push_back(c);
+    if (c->callbacks_ & kCallsLateUpdate) lateUpdaters_.push_back(c);
+}
+
+void World::OnComponentEnabled(Component* c) {
+    if (!c->started_) pendingStart_.push_back(c);
+}
+
+void World::RunStarts() {
+    // Index loop: a Start may enable further components, which start in this pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->dead_ || c->started_ || !c->enabledState_) continue;
+        c->started_ = true;
+        SafeCall(c, "Start", [c] { c->Start(); });
+    }
+    pendingStart_.clear();
+}
+
+// ---- delayed calls ---------------------------------------------------------
+
+void World::ScheduleCall(Component* owner, std::string name, std::function<void()> fn, float seconds, float repeat) {
+    if (!fn) return;
+    calls_.push_back({owner, std::move(name), std::move(fn), time_.time() + SecondsFromFloat(std::max(0.0f, seconds)), repeat,
+                      callOrder_++});
+}
+
+void World::CancelCalls(const Component* owner, std::string_view name, bool all) {
+    for (auto& c : calls_)
+        if (c.owner == owner && (all || c.name == name)) c.cancelled = true;
+}
+
+bool World::HasCalls(const Component* owner, std::string_view name, bool all) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
+        return !c.cancelled && c.owner == owner && (all || c.name == name);
+    });
+}
+
+void World::RunDelayedCalls() {
+    if (calls_.empty()) return;
+    const double now = time_.time();
+    std::vector<std::pair<double, uint64_t>> due;  // (due time, order): earliest first, then as scheduled
+    for (const auto& c : calls_)
+        if (!c.cancelled && c.due <= now + kDueSlack) due.emplace_back(c.due, c.order);
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, order] : due) {
+        // Calls made by the calls themselves may grow the list, so look each one up afresh.
+        auto it = std::find_if(calls_.begin(), calls_.end(), [order = order](const DelayedCall& c) { return c.order == order; });
+        if (it == calls_.end() || it->cancelled) continue;
+        Component* owner = it->owner;
+        std::function<void()> fn;
+        if (it->repeat > 0) {
+            it->due += SecondsFromFloat(it->repeat);
+            fn = it->fn;
+        } else {
+            it->cancelled = true;
+            fn = std::move(it->fn);
+        }
+        if (owner)
+            SafeCall(owner, "Invoke", fn);
+        else
+            fn();
+    }
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
+}
+
+// ---- destruction -----------------------------------------------------------
+
+void World::TearDownComponent(Component* c) {
+    if (c->destroying_) return;
+    if (c->enabledState_) c->gameObject_->DisableComponent(c);
+    c->destroying_ = true;
+    routines_.StopAll(c);
+    CancelCalls(c, {}, true);
+    if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    routines_.StopAll(c);
+    CancelCalls(c, {}, true);
+    c->dead_ = true;
+    c->gameObject_->hasDeadComponents_ = true;
+    deadComponents_ = true;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c->dead_) TearDownComponent(c);
+}
+
+void World::DestroyObjectNow(GameObject* obj) {
+    if (obj->dead_ || obj->destroying_) return;
+    std::vector<GameObject*> subtree{obj};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* t : subtree[i]->transform_.children_) subtree.push_back(&t->gameObject());
+    for (GameObject* g : subtree) g->destroying_ = true;
+
+    // Leaving the hierarchy runs OnDisable and stops routines, parents first.
+    obj->RefreshActive();
+    for (GameObject* g : subtree)
+        for (size_t i = 0; i < g->components_.size(); ++i) TearDownComponent(g->components_[i].get());
+
+    obj->transform_.Detach();
+    for (GameObject* g : subtree) {
+        g->dead_ = true;
+        g->transform_.children_.clear();
+        --liveObjects_;
+    }
+    deadObjects_ = true;
+}
+
+void World::ProcessDestroys(bool all) {
+    // OnDestroy may destroy more; the rounds are bounded so a cycle cannot hang the frame.
+    for (int round = 0; round < 64 && !destroys_.empty(); ++round) {
+        const double now = time_.time();
+        std::vector<PendingDestroy> due;
+        std::erase_if(destroys_, [&](const PendingDestroy& d) {
+            if (!all && d.due > now + kDueSlack) return false;
+            due.push_back(d);
+            return true;
+        });
+        if (due.empty()) return;
+        for (const PendingDestroy& d : due) {
+            if (!d.life->alive) continue;
+            if (d.isObject)
+                DestroyObjectNow(static_cast<GameObject*>(d.target));
+            else
+                DestroyComponentNow(static_cast<Component*>(d.target));
+        }
+    }
+}
+
+void World::Compact() {
+    if (deadComponents_ || deadObjects_) {
+        auto dead = [](const Component* c) { return c->dead_; };
+        std::erase_if(updaters_, dead);
+        std::erase_if(fixedUpdaters_, dead);
+        std::erase_if(lateUpdaters_, dead);
+        std::erase_if(pendingStart_, dead);
+    }
+    if (deadComponents_) {
+        for (auto& o : objects_)
+            if (o->hasDeadComponents_ && !o->dead_) {
+                std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
+                o->hasDeadComponents_ = false;
+            }
+        deadComponents_ = false;
+    }
+    if (deadObjects_) {
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+        deadObjects_ = false;
+    }
+}
+
+// ---- scenes ----------------------------------------------------------------
+
+void World::RequestSceneSwitch(std::string sceneName, std::function<void(World&)> build) {
+    pendingScene_ = std::move(sceneName);
+    pendingBuild_ = build ? std::move(build) : [](World&) {};
+}
+
+void World::SwitchScene() {
+    auto build = std::move(pendingBuild_);
+    pendingBuild_ = nullptr;
+    const std::string name = std::move(pendingScene_);
+    for (GameObject* o : AllObjects())
+        if (!o->transform_.parent() && !o->persistent_) DestroyObjectNow(o);
+    Compact();
+    for (WorldSystem* s : systems_) s->OnSceneUnloaded(*this);
+    sceneName_ = name;
+    build(*this);
+    sceneLoaded.Invoke(sceneName_);
+}
+
+void World::SetApplicationPaused(bool paused) {
+    paused_ = paused;
+    for (GameObject* o : AllObjects())
+        for (Component* c : o->components())
+            if (c->enabledState_) SafeCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
+void World::AddSystem(WorldSystem* system) {
+    if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+// ---- the frame -------------------------------------------------------------
+
+void World::Step() {
+    // 1. clocks
+    clock_->BeginFrame();
+    const double real = time_.realtimeSinceStartup();
+    const double rawStep = std::max(0.0, real - time_.lastReal_);
+    time_.lastReal_ = real;
+    // Sums stay in double so a long run of 1/60 s frames adds up exactly.
+    const double step = std::min<double>(rawStep, time_.maximumDeltaTime_);
+    const double gameStep = step * time_.timeScale_;
+    ++time_.frameCount_;
+    time_.unscaledDeltaTime_ = static_cast<float>(step);
+    time_.unscaledTime_ += step;
+    time_.deltaTime_ = static_cast<float>(gameStep);
+    time_.time_ += gameStep;
+
+    // 2. fixed steps
+    const double fixedStep = time_.fixedDeltaTime_;
+    while (time_.fixedTime_ + fixedStep <= time_.time_ + 1e-7) {
+        time_.fixedTime_ += fixedStep;
+        time_.inFixedStep_ = true;
+        RunStarts();
+        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            Component* c = fixedUpdaters_[i];
+            if (c->started_ && c->enabledState_) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+        for (WorldSystem* s : systems_) s->PhysicsStep(*this, time_.fixedDeltaTime_);
+        routines_.RunFixedPass();
+        time_.inFixedStep_ = false;
+    }
+
+    // 3. input, starts
+    for (WorldSystem* s : systems_) s->SampleInput(*this);
+    RunStarts();
+
+    // 4. update, routines, delayed calls
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->enabledState_) SafeCall(c, "Update", [c] { c->Update(); });
+    }
+    routines_.RunFramePass();
+    RunDelayedCalls();
+
+    // 5. late update, draw, end of frame
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && c->enabledState_) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+    for (WorldSystem* s : systems_) s->Draw(*this);
+    routines_.RunEndOfFramePass();
+
+    // 6. destroys, scene switch
+    ProcessDestroys(false);
+    Compact();
+    if (pendingBuild_) SwitchScene();
+}
+
+void World::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void World::RunFor(double seconds) {
+    const double end = time_.realtimeSinceStartup() + seconds - kDueSlack;
+    while (time_.realtimeSinceStartup() < end) Step();
+}
+
+bool World::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Step();
+        if (done()) return true;
+    }
+    return false;
+}
