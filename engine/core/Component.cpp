@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 
 Transform& Component::transform() const { return gameObject_->transform(); }
-Time& Component::time() const { return world_->time(); }
-Random& Component::random() const { return world_->random(); }
+Time& Component::time() const { return world().time(); }
+Random& Component::random() const { return world().random(); }
 const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
@@ -39,17 +39,17 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::Invoke(std::string invokeName, std::function<void()> fn, float seconds) {
-    world_->ScheduleCall(this, std::move(invokeName), std::move(fn), seconds, 0);
+    world().ScheduleCall(this, std::move(invokeName), std::move(fn), seconds, 0);
 }
 
 void Component::InvokeRepeating(std::string invokeName, std::function<void()> fn, float seconds, float repeatRate) {
-    world_->ScheduleCall(this, std::move(invokeName), std::move(fn), seconds, repeatRate);
+    world().ScheduleCall(this, std::move(invokeName), std::move(fn), seconds, repeatRate);
 }
 
-void Component::CancelInvoke() { world_->CancelCalls(this, {}, true); }
-void Component::CancelInvoke(std::string_view invokeName) { world_->CancelCalls(this, invokeName, false); }
-bool Component::IsInvoking() const { return world_->HasCalls(this, {}, true); }
-bool Component::IsInvoking(std::string_view invokeName) const { return world_->HasCalls(this, invokeName, false); }
+void Component::CancelInvoke() { world().CancelCalls(this, {}, true); }
+void Component::CancelInvoke(std::string_view invokeName) { world().CancelCalls(this, invokeName, false); }
+bool Component::IsInvoking() const { return world().HasCalls(this, {}, true); }
+bool Component::IsInvoking(std::string_view invokeName) const { return world().HasCalls(this, invokeName, false); }
 
 Coroutine Component::StartCoroutine(Routine routine) { return StartCoroutine(std::string{}, std::move(routine)); }
 
@@ -58,9 +58,9 @@ Coroutine Component::StartCoroutine(std::string routineName, Routine routine) {
         Log::Error("Coroutine couldn't be started because the game object '" + gameObject_->name + "' is inactive");
         return {};
     }
-    return world_->routines().Start(this, std::move(routine), std::move(routineName));
+    return world().routines().Start(this, std::move(routine), std::move(routineName));
 }
 
-void Component::StopCoroutine(const Coroutine& routine) { world_->routines().Stop(routine); }
-void Component::StopCoroutine(std::string_view routineName) { world_->routines().Stop(this, routineName); }
-void Component::StopAllCoroutines() { world_->routines().StopAll(this); }
+void Component::StopCoroutine(const Coroutine& routine) { world().routines().Stop(routine); }
+void Component::StopCoroutine(std::string_view routineName) { world().routines().Stop(this, routineName); }
+void Component::StopAllCoroutines() { world().routines().StopAll(this); }

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -38,6 +40,9 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override = default;
+
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ComponentPool::Free(p, size); }
 
     // ---- lifecycle (see World.h for when each runs) ----
     /// Once, when the object is first active (at creation if it is).
@@ -69,7 +74,7 @@ public:
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
-    World& world() const { return *world_; }
+    World& world() const;
     Time& time() const;
     Random& random() const;
     const std::string& name() const;
@@ -111,9 +116,10 @@ private:
     friend class World;
     friend class RoutineScheduler;
 
+    // Kept small and hot-first: the frame loop reads the flags beside the vtable pointer.
     GameObject* gameObject_ = nullptr;
-    World* world_ = nullptr;
-    std::vector<RoutineTask*> routines_;
+    std::unique_ptr<std::vector<RoutineTask*>> routines_;  // made by the first routine
+    int32_t slots_[3] = {-1, -1, -1};  // places in the world's Update, FixedUpdate, LateUpdate lists
     uint16_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

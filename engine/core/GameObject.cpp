@@ -21,12 +21,13 @@ void GameObject::Register(Component* c) {
 
 void GameObject::EnableComponent(Component* c) {
     c->enabledState_ = true;
-    world_->OnComponentEnabled(c);
+    world_->OnComponentEnabled(c);  // listed for Update now if it has started
     world_->SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void GameObject::DisableComponent(Component* c) {
     c->enabledState_ = false;
+    world_->OnComponentDisabled(c);
     world_->SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
 }
 

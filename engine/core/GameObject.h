@@ -87,7 +87,6 @@ template <class T>
 T* GameObject::Attach(std::unique_ptr<T> c) {
     T* raw = c.get();
     raw->gameObject_ = this;
-    raw->world_ = world_;
     raw->callbacks_ = CallbackMaskOf<T>();
     components_.push_back(std::move(c));
     Register(raw);
@@ -154,6 +153,8 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     }
     return nullptr;
 }
+
+inline World& Component::world() const { return gameObject_->world(); }
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {

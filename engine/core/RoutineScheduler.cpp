@@ -110,7 +110,10 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine, std::string
     t->state->task = t;
     tasks_.push_back(std::move(task));
     ++live_;
-    if (owner) owner->routines_.push_back(t);
+    if (owner) {
+        if (!owner->routines_) owner->routines_ = std::make_unique<std::vector<RoutineTask*>>();
+        owner->routines_->push_back(t);
+    }
     Coroutine handle(t->state);
     Resume(t);
     return handle;
@@ -121,6 +124,13 @@ void RoutineScheduler::Suspend(std::coroutine_handle<RoutinePromise> h, RoutineW
     t.leaf = h;
     t.wait = wait;
     t.frame = world_.time().frameCount();
+    t.queued = true;
+    const Waiter w{&t, t.until, t.frame, wait};
+    switch (wait) {
+        case RoutineWait::EndOfFrame: endWaiters_.push_back(w); break;
+        case RoutineWait::FixedStep: fixedWaiters_.push_back(w); break;
+        default: frameWaiters_.push_back(w); break;
+    }
 }
 
 void RoutineScheduler::Resume(RoutineTask* t) {
@@ -160,7 +170,7 @@ void RoutineScheduler::Kill(RoutineTask* t) {
     --live_;
     t->state->done = true;
     t->state->task = nullptr;
-    if (t->owner) std::erase(t->owner->routines_, t);
+    if (t->owner && t->owner->routines_) std::erase(*t->owner->routines_, t);
     t->pred = nullptr;
     t->other.reset();
     auto root = std::exchange(t->root, {});
@@ -174,64 +184,76 @@ void RoutineScheduler::Stop(const Coroutine& c) {
 }
 
 void RoutineScheduler::Stop(Component* owner, std::string_view name) {
-    if (!owner) return;
-    const std::vector<RoutineTask*> mine = owner->routines_;
+    if (!owner || !owner->routines_) return;
+    const std::vector<RoutineTask*> mine = *owner->routines_;
     for (RoutineTask* t : mine)
         if (t->name == name) Kill(t);
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    if (!owner || owner->routines_.empty()) return;
-    const std::vector<RoutineTask*> mine = owner->routines_;
+    if (!owner || !owner->routines_ || owner->routines_->empty()) return;
+    const std::vector<RoutineTask*> mine = *owner->routines_;
     for (RoutineTask* t : mine) Kill(t);
 }
 
-bool RoutineScheduler::Ready(const RoutineTask& t, Pass pass) const {
+bool RoutineScheduler::Ready(const Waiter& w) const {
     const int64_t frame = world_.time().frameCount();
-    switch (t.wait) {
+    switch (w.wait) {
+        case RoutineWait::EndOfFrame:
+        case RoutineWait::FixedStep: return true;  // their lists are only run at their moment
+        case RoutineWait::NextFrame: return frame > w.frame;
+        case RoutineWait::GameTime: return frame > w.frame && world_.time().time() + kDueSlack >= w.until;
+        case RoutineWait::RealTime: return frame > w.frame && world_.time().realtimeSinceStartup() + kDueSlack >= w.until;
+        case RoutineWait::Until: return w.task->pred && w.task->pred();
+        case RoutineWait::While: return !w.task->pred || !w.task->pred();
+        case RoutineWait::Task: return !w.task->other || w.task->other->done;
         case RoutineWait::Running: return false;
-        case RoutineWait::EndOfFrame: return pass == Pass::EndOfFrame;
-        case RoutineWait::FixedStep: return pass == Pass::Fixed;
-        default: break;
     }
-    if (pass != Pass::Frame) return false;
-    switch (t.wait) {
-        case RoutineWait::NextFrame: return frame > t.frame;
-        case RoutineWait::GameTime: return frame > t.frame && world_.time().time() + kDueSlack >= t.until;
-        case RoutineWait::RealTime: return frame > t.frame && world_.time().realtimeSinceStartup() + kDueSlack >= t.until;
-        case RoutineWait::Until: return t.pred && t.pred();
-        case RoutineWait::While: return !t.pred || !t.pred();
-        case RoutineWait::Task: return !t.other || t.other->done;
-        default: return false;
-    }
+    return false;
 }
 
-void RoutineScheduler::RunPass(Pass pass) {
+void RoutineScheduler::RunPass(std::vector<Waiter>& list) {
+    if (list.empty()) return;
     ++passDepth_;
-    // Routines started during the pass wait for the next one.
-    const size_t n = tasks_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineTask* t = tasks_[i].get();
-        if (t->dead || t->running) continue;
+    // Work from a copy: routines that wait again, or start, during the pass go
+    // back on the list for the next one.
+    std::vector<Waiter> current;
+    current.swap(scratch_);
+    current.swap(list);
+    for (const Waiter& w : current) {
+        RoutineTask* t = w.task;
+        if (t->dead) {
+            t->queued = false;
+            needsCompact_ = true;
+            continue;
+        }
         bool ready = false;
         try {
-            ready = Ready(*t, pass);
+            ready = Ready(w);
         } catch (const std::exception& e) {
             Log::Error(std::string("Routine wait condition threw: ") + e.what());
+            t->queued = false;
             Kill(t);
             continue;
         }
-        if (ready) Resume(t);
+        if (!ready) {
+            list.push_back(w);
+            continue;
+        }
+        t->queued = false;
+        Resume(t);
     }
+    current.clear();
+    scratch_.swap(current);
     --passDepth_;
     if (passDepth_ == 0 && needsCompact_) Compact();
 }
 
-void RoutineScheduler::RunFramePass() { RunPass(Pass::Frame); }
-void RoutineScheduler::RunEndOfFramePass() { RunPass(Pass::EndOfFrame); }
-void RoutineScheduler::RunFixedPass() { RunPass(Pass::Fixed); }
+void RoutineScheduler::RunFramePass() { RunPass(frameWaiters_); }
+void RoutineScheduler::RunEndOfFramePass() { RunPass(endWaiters_); }
+void RoutineScheduler::RunFixedPass() { RunPass(fixedWaiters_); }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return t->dead; });
+    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return t->dead && !t->queued; });
     needsCompact_ = false;
 }

@@ -28,6 +28,7 @@ struct RoutineTask {
     bool running = false;
     bool stopRequested = false;
     bool dead = false;
+    bool queued = false;  // listed as a waiter; the record is freed only once it is not
 };
 
 class RoutineScheduler {
@@ -58,15 +59,24 @@ public:
     World& world() { return world_; }
 
 private:
-    enum class Pass { Frame, EndOfFrame, Fixed };
-    void RunPass(Pass pass);
-    bool Ready(const RoutineTask& t, Pass pass) const;
+    /// A waiting routine as its pass sees it: time and frame waits are decided
+    /// from the entry alone, without touching the routine's record.
+    struct Waiter {
+        RoutineTask* task;
+        double until;
+        int64_t frame;
+        RoutineWait wait;
+    };
+    void RunPass(std::vector<Waiter>& list);
+    bool Ready(const Waiter& w) const;
     void Resume(RoutineTask* t);
     void Kill(RoutineTask* t);
     void Compact();
 
     World& world_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::vector<Waiter> frameWaiters_, endWaiters_, fixedWaiters_;
+    std::vector<Waiter> scratch_;
     size_t live_ = 0;
     int passDepth_ = 0;
     bool needsCompact_ = false;

@@ -51,12 +51,12 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
 
 void World::Destroy(GameObject* obj, float delay) {
     if (!obj || obj->dead_) return;
-    destroys_.push_back({obj, obj->LifeToken(), true, time_.time() + SecondsFromFloat(std::max(0.0f, delay))});
+    destroys_.push_back({obj, obj->Life(), true, time_.time() + SecondsFromFloat(std::max(0.0f, delay))});
 }
 
 void World::Destroy(Component* c, float delay) {
     if (!c || c->dead_) return;
-    destroys_.push_back({c, c->LifeToken(), false, time_.time() + SecondsFromFloat(std::max(0.0f, delay))});
+    destroys_.push_back({c, c->Life(), false, time_.time() + SecondsFromFloat(std::max(0.0f, delay))});
 }
 
 void World::DontDestroyOnLoad(GameObject* obj) {
@@ -108,14 +108,59 @@ size_t World::ObjectCount() const { return liveObjects_; }
 
 // ---- component bookkeeping -------------------------------------------------
 
-void World::OnComponentAdded(Component* c) {
-    if (c->callbacks_ & kCallsUpdate) updaters_.push_back(c);
-    if (c->callbacks_ & kCallsFixedUpdate) fixedUpdaters_.push_back(c);
-    if (c->callbacks_ & kCallsLateUpdate) lateUpdaters_.push_back(c);
-}
+void World::OnComponentAdded(Component*) {}
 
 void World::OnComponentEnabled(Component* c) {
-    if (!c->started_) pendingStart_.push_back(c);
+    if (c->started_)
+        MakeRunnable(c);
+    else
+        pendingStart_.push_back(c);
+}
+
+void World::OnComponentDisabled(Component* c) { MakeIdle(c); }
+
+namespace {
+constexpr uint16_t kListBits[3] = {kCallsUpdate, kCallsFixedUpdate, kCallsLateUpdate};
+}
+
+void World::MakeRunnable(Component* c) {
+    for (int l = 0; l < 3; ++l) {
+        if (!(c->callbacks_ & kListBits[l]) || c->slots_[l] >= 0) continue;
+        c->slots_[l] = static_cast<int32_t>(lists_[l].slots.size());
+        lists_[l].slots.push_back(c);
+    }
+}
+
+void World::MakeIdle(Component* c) {
+    for (int l = 0; l < 3; ++l) {
+        if (c->slots_[l] < 0) continue;
+        lists_[l].slots[static_cast<size_t>(c->slots_[l])] = nullptr;
+        c->slots_[l] = -1;
+        ++lists_[l].holes;
+    }
+}
+
+void World::CompactLists() {
+    for (int l = 0; l < 3; ++l) {
+        CallList& list = lists_[l];
+        if (list.holes == 0) continue;
+        size_t out = 0;
+        for (Component* c : list.slots)
+            if (c) {
+                c->slots_[l] = static_cast<int32_t>(out);
+                list.slots[out++] = c;
+            }
+        list.slots.resize(out);
+        list.holes = 0;
+    }
+}
+
+template <class F>
+void World::CallEach(ListIndex list, const char* what, F&& f) {
+    // Components joining during the loop wait for the next one.
+    const size_t n = lists_[list].slots.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = lists_[list].slots[i]) SafeCall(c, what, [&f, c] { f(c); });
 }
 
 void World::RunStarts() {
@@ -124,6 +169,7 @@ void World::RunStarts() {
         Component* c = pendingStart_[i];
         if (c->dead_ || c->started_ || !c->enabledState_) continue;
         c->started_ = true;
+        MakeRunnable(c);
         SafeCall(c, "Start", [c] { c->Start(); });
     }
     pendingStart_.clear();
@@ -230,7 +276,7 @@ void World::ProcessDestroys(bool all) {
         });
         if (due.empty()) return;
         for (const PendingDestroy& d : due) {
-            if (!d.life->alive) continue;
+            if (!d.life.alive()) continue;
             if (d.isObject)
                 DestroyObjectNow(static_cast<GameObject*>(d.target));
             else
@@ -240,12 +286,9 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::Compact() {
+    CompactLists();
     if (deadComponents_ || deadObjects_) {
-        auto dead = [](const Component* c) { return c->dead_; };
-        std::erase_if(updaters_, dead);
-        std::erase_if(fixedUpdaters_, dead);
-        std::erase_if(lateUpdaters_, dead);
-        std::erase_if(pendingStart_, dead);
+        std::erase_if(pendingStart_, [](const Component* c) { return c->dead_; });
     }
     if (deadComponents_) {
         for (auto& o : objects_)
@@ -317,10 +360,7 @@ void World::Step() {
         time_.fixedTime_ += fixedStep;
         time_.inFixedStep_ = true;
         RunStarts();
-        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
-            Component* c = fixedUpdaters_[i];
-            if (c->started_ && c->enabledState_) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        CallEach(kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         for (WorldSystem* s : systems_) s->PhysicsStep(*this, time_.fixedDeltaTime_);
         routines_.RunFixedPass();
         time_.inFixedStep_ = false;
@@ -331,18 +371,12 @@ void World::Step() {
     RunStarts();
 
     // 4. update, routines, delayed calls
-    for (size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->enabledState_) SafeCall(c, "Update", [c] { c->Update(); });
-    }
+    CallEach(kUpdateList, "Update", [](Component* c) { c->Update(); });
     routines_.RunFramePass();
     RunDelayedCalls();
 
     // 5. late update, draw, end of frame
-    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-        Component* c = lateUpdaters_[i];
-        if (c->started_ && c->enabledState_) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
+    CallEach(kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (WorldSystem* s : systems_) s->Draw(*this);
     routines_.RunEndOfFramePass();
 

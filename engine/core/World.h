@@ -154,13 +154,14 @@ private:
     };
     struct PendingDestroy {
         Object* target;  // a GameObject or a Component
-        std::shared_ptr<ObjectLife> life;  // the target may be freed before its turn
+        LifeHandle life;  // the target may be freed before its turn
         bool isObject;
         double due;
     };
 
     void OnComponentAdded(Component* c);
     void OnComponentEnabled(Component* c);
+    void OnComponentDisabled(Component* c);
     void RunStarts();
     void RunDelayedCalls();
     void ProcessDestroys(bool all);
@@ -177,7 +178,19 @@ private:
     Random random_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
+    /// Components to call each frame or step: only those started and enabled on an
+    /// active object are in it, so the loop does no per-component checks. A
+    /// component leaving the list leaves a hole, filled in at the end of the frame.
+    struct CallList {
+        std::vector<Component*> slots;
+        size_t holes = 0;
+    };
+    enum ListIndex { kUpdateList, kFixedList, kLateList };
+    CallList lists_[3];
+    void MakeRunnable(Component* c);
+    void MakeIdle(Component* c);
+    void CompactLists();
+    template <class F> void CallEach(ListIndex list, const char* what, F&& f);
     std::vector<Component*> pendingStart_;
     std::vector<DelayedCall> calls_;
     std::vector<PendingDestroy> destroys_;
