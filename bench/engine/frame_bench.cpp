@@ -70,12 +70,12 @@ void BM_FrameToPlainLoopRatio(benchmark::State& state) {
     Clock::duration frame{}, plain{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        world->Step();
-        const auto t1 = Clock::now();
         for (Component* o : objects) o->Update();
+        const auto t1 = Clock::now();
+        world->Step();
         const auto t2 = Clock::now();
-        frame += t1 - t0;
-        plain += t2 - t1;
+        plain += t1 - t0;
+        frame += t2 - t1;
     }
     state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frame).count() / state.iterations();
     state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plain).count() / state.iterations();

@@ -126,15 +126,23 @@ constexpr uint16_t kListBits[3] = {kCallsUpdate, kCallsFixedUpdate, kCallsLateUp
 void World::MakeRunnable(Component* c) {
     for (int l = 0; l < 3; ++l) {
         if (!(c->callbacks_ & kListBits[l]) || c->slots_[l] >= 0) continue;
-        c->slots_[l] = static_cast<int32_t>(lists_[l].slots.size());
-        lists_[l].slots.push_back(c);
+        CallList& list = lists_[l];
+        // While a list is being called its storage must not move, so newcomers wait beside it.
+        std::vector<Component*>& into = list.calling ? list.joining : list.slots;
+        c->slots_[l] = static_cast<int32_t>(list.slots.size() + (list.calling ? list.joining.size() : 0));
+        into.push_back(c);
     }
 }
 
 void World::MakeIdle(Component* c) {
     for (int l = 0; l < 3; ++l) {
         if (c->slots_[l] < 0) continue;
-        lists_[l].slots[static_cast<size_t>(c->slots_[l])] = nullptr;
+        CallList& list = lists_[l];
+        const size_t slot = static_cast<size_t>(c->slots_[l]);
+        if (slot < list.slots.size())
+            list.slots[slot] = nullptr;
+        else
+            list.joining[slot - list.slots.size()] = nullptr;
         c->slots_[l] = -1;
         ++lists_[l].holes;
     }
@@ -157,10 +165,20 @@ void World::CompactLists() {
 
 template <class F>
 void World::CallEach(ListIndex list, const char* what, F&& f) {
-    // Components joining during the loop wait for the next one.
-    const size_t n = lists_[list].slots.size();
+    // Components joining during the loop wait for the next one. The storage
+    // stays put meanwhile, so the loop runs over plain pointers.
+    CallList& l = lists_[list];
+    l.calling = true;
+    Component* const* slots = l.slots.data();
+    const size_t n = l.slots.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = lists_[list].slots[i]) SafeCall(c, what, [&f, c] { f(c); });
+        if (Component* c = slots[i]) SafeCall(c, what, [&f, c] { f(c); });
+    l.calling = false;
+    for (Component* c : l.joining) {  // in order, holes too, so recorded places stay right
+        l.slots.push_back(c);
+        if (!c) ++l.holes;
+    }
+    l.joining.clear();
 }
 
 void World::RunStarts() {

@@ -183,7 +183,9 @@ private:
     /// component leaving the list leaves a hole, filled in at the end of the frame.
     struct CallList {
         std::vector<Component*> slots;
+        std::vector<Component*> joining;  // listed while the list is being called; appended after
         size_t holes = 0;
+        bool calling = false;
     };
     enum ListIndex { kUpdateList, kFixedList, kLateList };
     CallList lists_[3];

@@ -8,8 +8,8 @@ namespace {
 
 // Steps a world with a 1/50 s frame so each frame holds exactly one fixed step.
 struct LifecycleTest : ::testing::Test {
+    Journal j;  // outlives the world, whose teardown still writes to it
     World world{WorldSettings{std::make_unique<SimulatedClock>(0.02), 1}};
-    Journal j;
 };
 
 class Plain : public Component {};
@@ -149,6 +149,40 @@ TEST_F(LifecycleTest, ObjectsAddedDuringUpdateStartOnTheNextFrame) {
     EXPECT_EQ(j.Take(), (Lines{"late.Awake", "late.OnEnable"}));
     world.Step();
     EXPECT_EQ(j.Take(), (Lines{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+// A component enabled during Update misses this frame's Update but not its LateUpdate.
+TEST_F(LifecycleTest, ComponentsSwitchedDuringUpdateTakePartFromTheNextCallOnce) {
+    GameObject* go = world.CreateGameObject("go");
+    Recorder* a = AddRecorder(go, j, "a");
+    Recorder* b = AddRecorder(go, j, "b");
+    struct Switcher : Component {
+        Recorder* a = nullptr;
+        Recorder* b = nullptr;
+        int frame = 0;
+        void Update() override {
+            if (++frame != 2) return;
+            b->SetEnabled(true);   // joins while the list is being called...
+            b->SetEnabled(false);  // ...and leaves again before it is merged
+            a->SetEnabled(true);
+        }
+    };
+    world.CreateGameObject("switcher")->AddComponentWith<Switcher>([&](Switcher& s) {
+        s.a = a;
+        s.b = b;
+    });
+    world.Step();
+    a->SetEnabled(false);
+    b->SetEnabled(false);
+    j.Take();
+    world.Step();
+    EXPECT_EQ(j.Take(), (Lines{"b.OnEnable", "b.OnDisable", "a.OnEnable", "a.LateUpdate"}));
+    world.Step();
+    EXPECT_EQ(j.Take(), (Lines{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    b->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(j.Take(), (Lines{"b.OnEnable", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                               "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ApplicationPauseReachesEnabledComponents) {
