@@ -12,6 +12,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/core/Object.h"
+
 template <class... Args>
 class Event {
 public:
@@ -24,10 +26,18 @@ public:
         return nextId_++;
     }
 
-    /// Adds obj->method; leaving takes the same pair.
+    /// Adds obj->method; leaving takes the same pair. A scene object or component
+    /// that is destroyed without leaving is skipped rather than called.
     template <class T>
     int Subscribe(T* obj, void (T::*method)(Args...)) {
-        Sub s{nextId_, [obj, method](Args... a) { (obj->*method)(a...); }, obj, KeyOf(method), true};
+        Handler fn;
+        if constexpr (std::is_base_of_v<Object, T>)
+            fn = [obj, method, life = obj->Life()](Args... a) {
+                if (life.alive()) (obj->*method)(a...);
+            };
+        else
+            fn = [obj, method](Args... a) { (obj->*method)(a...); };
+        Sub s{nextId_, std::move(fn), obj, KeyOf(method), true};
         subs_.push_back(std::move(s));
         ++live_;
         return nextId_++;

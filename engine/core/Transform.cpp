@@ -74,6 +74,11 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    if (parent && parent->gameObject_->destroying()) {
+        Log::Error("Cannot parent '" + gameObject_->name + "' under '" + parent->gameObject_->name +
+                   "': it is being destroyed");
+        return;
+    }
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) {
             Log::Error("Cannot parent '" + gameObject_->name + "' under itself or its own child '" +

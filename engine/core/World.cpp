@@ -41,7 +41,11 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = objects_.back().get();
     ++liveObjects_;
-    if (parent && !parent->dead_) {
+    if (parent && (parent->dead_ || parent->destroying_)) {
+        Log::Warning("'" + o->name + "' made at the root: its parent '" + parent->name + "' is being destroyed");
+        parent = nullptr;
+    }
+    if (parent) {
         o->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o->transform_);
     }

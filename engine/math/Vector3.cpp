@@ -1,11 +1,12 @@
 #include "engine/math/Vector3.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/math/VectorAlgorithms.h"
 
 #include <cmath>
 
 namespace {
-constexpr float kNormalizeLimit = 1e-5f;
+using VectorAlgorithms::kNormalizeLimit;
 
 bool NearZero(Vector3 v) { return v.sqrMagnitude() < kNormalizeLimit * kNormalizeLimit; }
 
@@ -23,10 +24,7 @@ Vector3 PerpendicularAxis(Vector3 direction) {
 
 float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
 
-Vector3 Vector3::normalized() const {
-    const float length = magnitude();
-    return length > kNormalizeLimit ? *this / length : Vector3::zero;
-}
+Vector3 Vector3::normalized() const { return VectorAlgorithms::Normalized(*this); }
 
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 
@@ -61,12 +59,7 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
 }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-    const Vector3 toTarget = target - current;
-    const float distance = toTarget.magnitude();
-    if (distance <= maxDistanceDelta || distance == 0.0f) {
-        return target;
-    }
-    return current + toTarget / distance * maxDistanceDelta;
+    return VectorAlgorithms::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxDegreesDelta, float maxMagnitudeDelta) {
@@ -84,13 +77,7 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxDegrees
     return dir * length;
 }
 
-Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
-    const float sqrLength = v.sqrMagnitude();
-    if (sqrLength > maxLength * maxLength) {
-        return v * (maxLength / std::sqrt(sqrLength));
-    }
-    return v;
-}
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) { return VectorAlgorithms::ClampMagnitude(v, maxLength); }
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     const float sqrLength = onNormal.sqrMagnitude();
@@ -120,29 +107,5 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    // Same spring as Mathf::SmoothDamp, on the whole vector so the speed cap
-    // applies to the real speed and not to each axis separately.
-    if (!(deltaTime > 0.0f)) {
-        return current;
-    }
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-
-    const Vector3 originalTarget = target;
-    const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-
-    const Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-
-    // Reached or passed the real target: stop on it (see Mathf::SmoothDamp).
-    const Vector3 toTarget = originalTarget - current;
-    if (toTarget.sqrMagnitude() > 0.0f && Dot(toTarget, output - originalTarget) >= 0.0f) {
-        output = originalTarget;
-        currentVelocity = Vector3::zero;
-    }
-    return output;
+    return VectorAlgorithms::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Core.h"
 
 namespace {
 struct Listener {
@@ -29,6 +29,23 @@ TEST(EventTest, MemberSubscribersJoinAndLeaveByTheSamePair) {
     EXPECT_FALSE(ev.HasSubscribers());
     ev.Invoke();
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "b"}));
+}
+
+TEST(EventTest, ADestroyedComponentThatNeverLeftIsNotCalled) {
+    struct Listener : Component {
+        int calls = 0;
+        void OnAttach() { ++calls; }
+    };
+    static Event<> onAttach;
+    World w;
+    Listener* l = w.CreateGameObject("l")->AddComponent<Listener>();
+    onAttach.Subscribe(l, &Listener::OnAttach);
+    onAttach.Invoke();
+    EXPECT_EQ(l->calls, 1);
+    w.Destroy(l);
+    w.Step();
+    onAttach.Invoke();  // would call freed memory without the guard
+    onAttach.Clear();
 }
 
 TEST(EventTest, JoiningDuringARaiseWaitsForTheNextAndLeavingTakesEffectAtOnce) {
