@@ -30,6 +30,9 @@ World::~World() {
     for (GameObject* o : AllObjects())
         if (!o->transform_.parent()) DestroyObjectNow(o);
     Compact();
+    // Services go after the objects that used them, newest first.
+    systems_.clear();
+    while (!services_.empty()) services_.pop_back();
     if (current == this) current = previousCurrent_;
 }
 

@@ -35,6 +35,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -57,6 +59,14 @@ public:
     virtual void Draw(World& /*world*/) {}
     /// Step 6, after the old scene's objects are gone and before the new scene is built.
     virtual void OnSceneUnloaded(World& /*world*/) {}
+};
+
+/// An engine service owned by one world (physics, input, audio, ...), made on
+/// first use through World::Service<T>() and destroyed with the world, after
+/// its objects. A service that is also a WorldSystem is driven by the loop.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
 };
 
 struct WorldSettings {
@@ -120,6 +130,11 @@ public:
 
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
+
+    /// The world's T, made with T(World&) on first use. Systems run in the order made.
+    template <class T> T& Service();
+    /// The world's T if it was made, else null.
+    template <class T> T* FindService() const;
 
     // ---- scenes and the application ----
     /// At the end of this frame: destroy every non-persistent object, then call `build`.
@@ -197,6 +212,7 @@ private:
     std::vector<DelayedCall> calls_;
     std::vector<PendingDestroy> destroys_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<WorldService>>> services_;
     std::string sceneName_;
     std::string pendingScene_;
     std::function<void(World&)> pendingBuild_;
@@ -222,6 +238,24 @@ void World::SafeCall(Component* c, const char* what, F&& f) {
     } catch (...) {
         LogComponentException(c, what, "unknown exception");
     }
+}
+
+template <class T>
+T* World::FindService() const {
+    for (const auto& [type, service] : services_)
+        if (*type == typeid(T)) return static_cast<T*>(service.get());
+    return nullptr;
+}
+
+template <class T>
+T& World::Service() {
+    static_assert(std::is_base_of_v<WorldService, T>, "a world service derives from WorldService");
+    if (T* found = FindService<T>()) return *found;
+    auto made = std::make_unique<T>(*this);
+    T* raw = made.get();
+    services_.emplace_back(&typeid(T), std::move(made));
+    if constexpr (std::is_base_of_v<WorldSystem, T>) AddSystem(raw);
+    return *raw;
 }
 
 template <class T>

@@ -273,6 +273,23 @@ TEST_F(LifecycleTest, ReparentingUpdatesActiveStateAndRefusesCycles) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(LifecycleTest, ServicesAreMadeOnceAndSystemsAreDriven) {
+    struct Counter : WorldService, WorldSystem {
+        explicit Counter(World&) {}
+        int steps = 0, inputs = 0, draws = 0;
+        void PhysicsStep(World&, float) override { ++steps; }
+        void SampleInput(World&) override { ++inputs; }
+        void Draw(World&) override { ++draws; }
+    };
+    EXPECT_EQ(world.FindService<Counter>(), nullptr);
+    Counter& c = world.Service<Counter>();
+    EXPECT_EQ(&world.Service<Counter>(), &c);
+    world.RunFrames(3);  // 1/50 s frames: one fixed step each
+    EXPECT_EQ(c.steps, 3);
+    EXPECT_EQ(c.inputs, 3);
+    EXPECT_EQ(c.draws, 3);
+}
+
 TEST_F(LifecycleTest, WorldTeardownRunsDestroyCallbacks) {
     Journal local;
     {
