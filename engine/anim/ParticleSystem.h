@@ -1,0 +1,70 @@
+#pragma once
+// ParticleSystem: when an effect emits, and how many particles are alive, for
+// the front end to draw. Particles are counted, not simulated one by one:
+// each keeps only its birth time.
+//
+// Runs on game time (unless useUnscaledTime). A system that does not loop
+// stops emitting after `duration` seconds and from then on reads as not
+// playing, while the particles already out live out their lifetime
+// (isAlive()). Play, Stop, Pause and Clear act on child systems too unless
+// asked not to, as effects are built from several.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+
+class ParticleSystem : public Component {
+public:
+    void OnEnable() override;
+    void Update() override;
+
+    /// Seconds of one emission cycle.
+    float duration = 5;
+    bool loop = true;
+    /// Starts each time the component is enabled on an active object.
+    bool playOnAwake = true;
+    /// Particles per second while emitting.
+    float rateOverTime = 10;
+    /// Seconds each particle lives.
+    float startLifetime = 5;
+    /// Metres per second at birth.
+    float startSpeed = 5;
+    /// Metres.
+    float startSize = 1;
+    Color startColor = Color::white;
+    /// Alive particles never exceed this.
+    int maxParticles = 1000;
+    /// Rate multiplier of the simulation.
+    float simulationSpeed = 1;
+    bool useUnscaledTime = false;
+
+    void Play(bool withChildren = true);
+    /// Stops emitting; the particles already out live on unless `clear`.
+    void Stop(bool withChildren = true, bool clear = false);
+    void Pause(bool withChildren = true);
+    /// Removes every particle; playing goes on.
+    void Clear(bool withChildren = true);
+    /// Adds `count` particles now, playing or not.
+    void Emit(int count);
+
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    bool isStopped() const { return !playing_ && !paused_ && particleCount() == 0; }
+    bool isEmitting() const { return playing_ && !paused_; }
+    /// Playing, paused, or with particles still out.
+    bool isAlive() const { return playing_ || paused_ || particleCount() > 0; }
+    int particleCount() const { return static_cast<int>(births_.size()); }
+    /// Seconds into the current cycle.
+    float time() const { return static_cast<float>(cycle_); }
+
+private:
+    template <class F> void Each(bool withChildren, F&& f);
+    void Advance(double dt);
+    std::vector<double> births_;  // age clock at each particle's birth
+    double age_ = 0;              // seconds simulated since the first Play
+    double cycle_ = 0;
+    double owed_ = 0;             // fraction of a particle still to emit
+    bool playing_ = false;
+    bool paused_ = false;
+};

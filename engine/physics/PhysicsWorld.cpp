@@ -1,0 +1,845 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+constexpr float kLongestRay = 10000.0f;  // m; "infinite" rays stop here so hit distances keep mm precision
+constexpr int kGroundLayer = 8;
+constexpr int kVehicleLayer = 9;
+
+Rigidbody* OwnerBody(const btCollisionObject* o) {
+    switch (o->getUserIndex()) {
+        case kOwnerRigidbody: return static_cast<Rigidbody*>(o->getUserPointer());
+        case kOwnerCollider: return static_cast<Collider*>(o->getUserPointer())->attachedRigidbody();
+        default: return nullptr;
+    }
+}
+
+bool IsTriggerObject(const btCollisionObject* o) { return !o->hasContactResponse(); }
+
+// Layers, static pairs and a body's own trigger volumes are sorted out before
+// Bullet spends any narrow-phase work on them.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (o0->isStaticObject() && o1->isStaticObject()) return false;
+        if (o0->getUserIndex() > 0 && o1->getUserIndex() > 0) {
+            const Rigidbody* b0 = OwnerBody(o0);
+            if (b0 && b0 == OwnerBody(o1)) return false;
+        }
+        return true;
+    }
+};
+
+Vector3 VelocityBefore(const Collider* c) {
+    const Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
+    if (!rb || !rb->body()) return Vector3::zero;
+    return rb->isKinematic() ? rb->velocity() : rb->preStepVelocity();
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
+    filter_ = std::make_unique<PairFilter>();
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get());
+    dynamics_->setGravity(ToBt(gravity_));
+    // Static objects are updated by hand when they move; only moving ones each step.
+    dynamics_->setForceUpdateAllAabbs(false);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    for (uint32_t& m : layerMasks_) m = LayerMask::Everything;
+    if (LayerMask::LayerToName(kGroundLayer).empty()) LayerMask::SetLayerName(kGroundLayer, "Ground");
+    if (LayerMask::LayerToName(kVehicleLayer).empty()) LayerMask::SetLayerName(kVehicleLayer, "Vehicle");
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects normally leave before their world's services; anything left is let go here.
+    for (Rigidbody* rb : bodies_) {
+        for (Collider* c : rb->triggers_) {
+            if (c->object_) dynamics_->removeCollisionObject(c->object_.get());
+            c->physics_ = nullptr;
+            c->attached_ = nullptr;
+        }
+        for (Collider* c : rb->colliders_) {
+            c->physics_ = nullptr;
+            c->attached_ = nullptr;
+        }
+        if (rb->body_) dynamics_->removeRigidBody(rb->body_.get());
+        rb->physics_ = nullptr;
+        rb->triggers_.clear();
+        rb->colliders_.clear();
+    }
+    for (Collider* c : statics_) {
+        if (c->object_) dynamics_->removeCollisionObject(c->object_.get());
+        c->physics_ = nullptr;
+    }
+    for (int i = dynamics_->getNumCollisionObjects() - 1; i >= 0; --i)
+        dynamics_->removeCollisionObject(dynamics_->getCollisionObjectArray()[i]);
+}
+
+// ---- settings -------------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    gravity_ = g;
+    dynamics_->setGravity(ToBt(g));
+    for (Rigidbody* rb : bodies_) {
+        rb->ApplySettings();
+        rb->Wake();
+    }
+}
+
+void PhysicsWorld::AddAction(btActionInterface* action) {
+    if (action) dynamics_->addAction(action);
+}
+void PhysicsWorld::RemoveAction(btActionInterface* action) {
+    if (action) dynamics_->removeAction(action);
+}
+void PhysicsWorld::AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+    if (constraint) dynamics_->addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+}
+void PhysicsWorld::RemoveConstraint(btTypedConstraint* constraint) {
+    if (constraint) dynamics_->removeConstraint(constraint);
+}
+
+int PhysicsWorld::AddPreStepHook(std::function<void(float)> hook) {
+    hooks_.push_back({nextHookId_, std::move(hook)});
+    return nextHookId_++;
+}
+
+void PhysicsWorld::RemovePreStepHook(int id) {
+    for (Hook& h : hooks_)
+        if (h.id == id) h.fn = nullptr;  // the list may be running; emptied slots go after the step
+    if (!inStep_) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+// ---- layers -----------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        Log::Warning("PhysicsWorld::IgnoreLayerCollision: layers must be 0 to 31, not " + std::to_string(a) +
+                     " and " + std::to_string(b));
+        return;
+    }
+    const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+    if (ignore) {
+        layerMasks_[ua] &= ~(1u << ub);
+        layerMasks_[ub] &= ~(1u << ua);
+    } else {
+        layerMasks_[ua] |= 1u << ub;
+        layerMasks_[ub] |= 1u << ua;
+    }
+    RefreshFilters();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (layerMasks_[static_cast<uint32_t>(a)] & (1u << static_cast<uint32_t>(b))) == 0;
+}
+
+uint32_t PhysicsWorld::CollisionMask(int layer) const {
+    return layer >= 0 && layer < 32 ? layerMasks_[static_cast<uint32_t>(layer)] : LayerMask::Everything;
+}
+
+void PhysicsWorld::AddObject(btCollisionObject* object, int layer, bool isBody) {
+    const int group = FilterGroup(layer);
+    const int mask = static_cast<int>(CollisionMask(layer));
+    if (isBody)
+        dynamics_->addRigidBody(static_cast<btRigidBody*>(object), group, mask);
+    else
+        dynamics_->addCollisionObject(object, group, mask);
+}
+
+void PhysicsWorld::RemoveObject(btCollisionObject* object) {
+    if (btRigidBody* body = btRigidBody::upcast(object))
+        dynamics_->removeRigidBody(body);
+    else
+        dynamics_->removeCollisionObject(object);
+}
+
+// Bullet only filters pairs when they form, so changed masks take a fresh start.
+void PhysicsWorld::RefreshFilters() {
+    auto readd = [this](btCollisionObject* o, int layer) {
+        const bool isBody = btRigidBody::upcast(o) != nullptr;
+        const int state = o->getActivationState();
+        RemoveObject(o);
+        AddObject(o, layer, isBody);
+        o->forceActivationState(state);
+    };
+    for (Rigidbody* rb : bodies_) {
+        if (rb->body_) readd(rb->body_.get(), rb->gameObject().layer);
+        for (Collider* c : rb->triggers_)
+            if (c->object_) readd(c->object_.get(), c->layer_);
+    }
+    for (Collider* c : statics_)
+        if (c->object_) readd(c->object_.get(), c->layer_);
+}
+
+// ---- registration -----------------------------------------------------------------
+
+namespace {
+Rigidbody* FindBody(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
+            if (rb->body()) return rb;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->physics_) return;
+    c->physics_ = this;
+    c->layer_ = std::clamp(c->gameObject().layer, 0, 31);
+    Rigidbody* rb = FindBody(*c);
+    const Transform& t = c->transform();
+    const Vector3 scale = t.lossyScale();
+    c->shape_ = c->BuildShape(scale);
+    if (!c->shape_) return;  // nothing to collide with yet (an empty mesh or terrain)
+    if (rb && c->staticOnly() && !rb->isKinematic()) {
+        Log::Warning(c->TypeName() + " on '" + c->name() +
+                     "' cannot move with a body; it stays out of physics (use a convex mesh)");
+        c->shape_.reset();
+        return;
+    }
+    Vector3 offPos;
+    Quaternion offRot;
+    c->ShapeOffset(scale, offPos, offRot);
+    const Vector3 pos = t.position();
+    const Quaternion rot = t.rotation();
+    c->seenLocalPos_ = t.localPosition();
+    c->seenLocalRot_ = t.localRotation();
+    c->seenParent_ = t.parent();
+
+    if (rb) {
+        c->attached_ = rb;
+        const Vector3 bodyPos = rb->position();
+        const Quaternion inv = Quaternion::Inverse(rb->rotation());
+        c->offsetPos_ = inv * (pos + rot * offPos - bodyPos);
+        c->offsetRot_ = (inv * rot * offRot).normalized();
+        if (c->isTrigger_) {
+            c->object_ = std::make_unique<btCollisionObject>();
+            c->object_->setCollisionShape(c->shape_.get());
+            c->object_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                          btCollisionObject::CF_KINEMATIC_OBJECT);
+            c->object_->forceActivationState(DISABLE_DEACTIVATION);
+            c->object_->setUserPointer(c);
+            c->object_->setUserIndex(kOwnerCollider);
+            c->object_->setWorldTransform(ToBt(rb->position(), rb->rotation()) * ToBt(c->offsetPos_, c->offsetRot_));
+            AddObject(c->object_.get(), c->layer_, false);
+            c->listIndex_ = static_cast<int>(rb->triggers_.size());
+            rb->triggers_.push_back(c);
+        } else {
+            rb->colliders_.push_back(c);
+            rb->RebuildShape();
+        }
+        return;
+    }
+
+    c->attached_ = nullptr;
+    c->offsetPos_ = offPos;
+    c->offsetRot_ = offRot;
+    const btTransform pose = ToBt(pos + rot * offPos, rot * offRot);
+    if (c->isTrigger_) {
+        c->object_ = std::make_unique<btCollisionObject>();
+        c->object_->setCollisionShape(c->shape_.get());
+        c->object_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+        c->object_->setWorldTransform(pose);
+        AddObject(c->object_.get(), c->layer_, false);
+        c->object_->forceActivationState(ISLAND_SLEEPING);  // static: Bullet looks at it when a body comes by
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c->shape_.get());
+        info.m_startWorldTransform = pose;
+        auto body = std::make_unique<btRigidBody>(info);
+        c->object_ = std::move(body);
+        AddObject(c->object_.get(), c->layer_, true);
+    }
+    c->object_->setUserPointer(c);
+    c->object_->setUserIndex(kOwnerCollider);
+    c->listIndex_ = static_cast<int>(statics_.size());
+    statics_.push_back(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    if (c->physics_ != this) return;
+    Rigidbody* rb = c->attached_;
+    if (c->object_) RemoveObject(c->object_.get());
+    auto dropFrom = [c](std::vector<Collider*>& list) {
+        const size_t i = static_cast<size_t>(c->listIndex_);
+        if (c->listIndex_ < 0 || i >= list.size() || list[i] != c) return;
+        list[i] = list.back();
+        list[i]->listIndex_ = static_cast<int>(i);
+        list.pop_back();
+    };
+    if (rb) {
+        if (c->object_) {
+            dropFrom(rb->triggers_);
+        } else {
+            std::erase(rb->colliders_, c);
+            c->physics_ = nullptr;  // out before the compound is rebuilt without it
+            rb->RebuildShape();
+        }
+    } else if (c->object_) {
+        dropFrom(statics_);
+    }
+    c->object_.reset();
+    c->shape_.reset();
+    c->physics_ = nullptr;
+    c->attached_ = nullptr;
+    c->listIndex_ = -1;
+    c->childIndex_ = -1;
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider* c) {
+    // The collider's memory goes at the end of this frame: its pairs cannot wait for
+    // the next step. The other side hears the exit now.
+    bool any = false;
+    for (const Pair& p : lastTriggers_) any = any || p.a == c || p.b == c;
+    if (any) {
+        std::vector<Pair> ended;
+        for (const Pair& p : lastTriggers_)
+            if (p.a == c || p.b == c) ended.push_back(p);
+        std::erase_if(lastTriggers_, [c](const Pair& p) { return p.a == c || p.b == c; });
+        for (const Pair& p : ended) {
+            if (p.a != c) DeliverTo(EventKind::TriggerExit, p.a, p.b, nullptr);
+            if (p.b != c) DeliverTo(EventKind::TriggerExit, p.b, p.a, nullptr);
+        }
+    }
+    std::erase_if(lastContacts_, [c](const Pair& p) { return p.a == c || p.b == c; });
+    if (c->physics_ == this) RemoveCollider(c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->physics_) return;
+    rb->physics_ = this;
+    rb->compound_ = std::make_unique<btCompoundShape>();
+    const Transform& t = rb->transform();
+    rb->appliedCom_ = rb->centerOfMass_;
+    btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, rb->compound_.get());
+    info.m_startWorldTransform = ToBt(t.position(), t.rotation()) * ToBt(rb->appliedCom_, Quaternion::identity);
+    rb->body_ = std::make_unique<btRigidBody>(info);
+    rb->body_->setUserPointer(rb);
+    rb->body_->setUserIndex(kOwnerRigidbody);
+    rb->ApplySettings();
+    AddObject(rb->body_.get(), rb->gameObject().layer, true);
+    rb->listIndex_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(rb);
+    rb->seenPos_ = t.position();
+    rb->seenRot_ = t.rotation();
+    rb->hasMovePos_ = rb->hasMoveRot_ = false;
+    rb->wasActive_ = true;
+    // Colliders already in the world below this object now belong to the new body.
+    ReattachColliders(rb->gameObject());
+    if (!rb->isKinematic_) {
+        rb->body_->setLinearVelocity(ToBt(rb->pendingVelocity_) * rb->body_->getLinearFactor());
+        rb->body_->setAngularVelocity(ToBt(rb->pendingAngularVelocity_) * rb->body_->getAngularFactor());
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    if (rb->physics_ != this || !rb->body_) return;
+    rb->pendingVelocity_ = FromBt(rb->body_->getLinearVelocity());
+    rb->pendingAngularVelocity_ = FromBt(rb->body_->getAngularVelocity());
+    for (Collider* c : std::vector<Collider*>(rb->triggers_)) RemoveCollider(c);
+    std::vector<Collider*> parts = rb->colliders_;
+    for (Collider* c : parts) {
+        c->physics_ = nullptr;
+        c->attached_ = nullptr;
+        c->shape_.reset();
+        c->childIndex_ = -1;
+    }
+    rb->colliders_.clear();
+    RemoveObject(rb->body_.get());
+    rb->body_.reset();
+    rb->compound_.reset();
+    const size_t i = static_cast<size_t>(rb->listIndex_);
+    if (i < bodies_.size() && bodies_[i] == rb) {
+        bodies_[i] = bodies_.back();
+        bodies_[i]->listIndex_ = static_cast<int>(i);
+        bodies_.pop_back();
+    }
+    rb->listIndex_ = -1;
+    rb->physics_ = nullptr;
+    // What stays enabled goes back to the world as static colliders or joins a body above.
+    for (Collider* c : parts)
+        if (c->isActiveAndEnabled()) AddCollider(c);
+}
+
+void PhysicsWorld::ReattachColliders(GameObject& root) {
+    for (Collider* c : root.GetComponentsInChildren<Collider>()) {
+        if (!c->physics_ || FindBody(*c) == c->attached_) continue;
+        RemoveCollider(c);
+        AddCollider(c);
+    }
+}
+
+// ---- the step -----------------------------------------------------------------------
+
+void PhysicsWorld::PhysicsStep(World& /*world*/, float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    inStep_ = true;
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].fn) {
+            try {
+                hooks_[i].fn(dt);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("physics pre-step hook failed: ") + e.what());
+            }
+        }
+    PushPoses();
+    dynamics_->stepSimulation(dt, 0);
+    ++stepCount_;
+    WriteBackPoses();
+    FindPairs();
+    Deliver();
+    inStep_ = false;
+    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+void PhysicsWorld::PushPoses() {
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody* body = rb->body_.get();
+        const Transform& t = rb->transform();
+        const Vector3 pos = t.position();
+        const Quaternion rot = t.rotation();
+        const bool teleported = !SameBits(pos, rb->seenPos_) || !SameBits(rot, rb->seenRot_);
+        const btTransform com = ToBt(rb->appliedCom_, Quaternion::identity);
+        if (rb->isKinematic_) {
+            if (rb->hasMovePos_ || rb->hasMoveRot_) {
+                // Bullet turns the move into a velocity for this step.
+                const Vector3 p = rb->hasMovePos_ ? rb->movePos_ : (teleported ? pos : rb->position());
+                const Quaternion r = rb->hasMoveRot_ ? rb->moveRot_ : (teleported ? rot : rb->rotation());
+                body->setWorldTransform(ToBt(p, r) * com);
+            } else if (teleported) {
+                const btTransform pose = ToBt(pos, rot) * com;
+                body->setWorldTransform(pose);
+                body->setInterpolationWorldTransform(pose);  // a placement, not a motion
+                rb->seenPos_ = pos;
+                rb->seenRot_ = rot;
+            }
+            FollowTriggers(rb);
+            continue;
+        }
+        if (teleported || rb->hasMovePos_ || rb->hasMoveRot_) {
+            const Vector3 p = rb->hasMovePos_ ? rb->movePos_ : pos;
+            const Quaternion r = rb->hasMoveRot_ ? rb->moveRot_ : rot;
+            const btTransform pose = ToBt(p, r) * com;
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+            rb->seenPos_ = pos;
+            rb->seenRot_ = rot;
+            rb->wasActive_ = true;
+            FollowTriggers(rb);
+        }
+        rb->preStepVelocity_ = FromBt(body->getLinearVelocity());
+    }
+    for (Collider* c : statics_) {
+        const Transform& t = c->transform();
+        if (!SameBits(t.localPosition(), c->seenLocalPos_) || !SameBits(t.localRotation(), c->seenLocalRot_) ||
+            t.parent() != c->seenParent_)
+            c->SyncTransform();
+    }
+}
+
+void PhysicsWorld::FollowTriggers(Rigidbody* rb) {
+    if (rb->triggers_.empty()) return;
+    const btTransform& body = rb->body_->getWorldTransform();
+    const btTransform objectPose = body * ToBt(-rb->appliedCom_, Quaternion::identity);
+    for (Collider* c : rb->triggers_) c->object_->setWorldTransform(objectPose * ToBt(c->offsetPos_, c->offsetRot_));
+}
+
+void PhysicsWorld::WriteBackPoses() {
+    // Parents first, so a child's world pose is set against its parent's new pose.
+    for (Rigidbody* rb : bodies_) rb->depth_ = Depth(rb->transform());
+    for (size_t i = 1; i < bodies_.size(); ++i) {
+        Rigidbody* rb = bodies_[i];
+        size_t j = i;
+        while (j > 0 && bodies_[j - 1]->depth_ > rb->depth_) {
+            bodies_[j] = bodies_[j - 1];
+            bodies_[j]->listIndex_ = static_cast<int>(j);
+            --j;
+        }
+        bodies_[j] = rb;
+        rb->listIndex_ = static_cast<int>(j);
+    }
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody* body = rb->body_.get();
+        Transform& t = rb->transform();
+        if (rb->isKinematic_) {
+            if (rb->hasMovePos_ || rb->hasMoveRot_) {
+                if (rb->hasMovePos_) t.SetPosition(rb->movePos_);
+                if (rb->hasMoveRot_) t.SetRotation(rb->moveRot_);
+                rb->hasMovePos_ = rb->hasMoveRot_ = false;
+                rb->seenPos_ = t.position();
+                rb->seenRot_ = t.rotation();
+            }
+            continue;
+        }
+        rb->hasMovePos_ = rb->hasMoveRot_ = false;
+        const bool active = body->isActive();
+        if (!active && !rb->wasActive_) continue;  // asleep: nothing moved
+        rb->wasActive_ = active;
+        t.SetPosition(rb->position());
+        t.SetRotation(rb->rotation());
+        rb->seenPos_ = t.position();
+        rb->seenRot_ = t.rotation();
+        FollowTriggers(rb);
+    }
+}
+
+// ---- events -------------------------------------------------------------------------
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kOwnerCollider) return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() != kOwnerRigidbody) return nullptr;
+    const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+    const auto& parts = rb->colliders_;
+    if (parts.empty()) return nullptr;
+    return childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? parts[static_cast<size_t>(childIndex)]
+                                                                             : parts.front();
+}
+
+void PhysicsWorld::FindPairs() {
+    triggers_.clear();
+    contacts_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->getUserIndex() <= 0 || o1->getUserIndex() <= 0) continue;  // not ours
+        const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
+        if (!trigger && o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) continue;
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (trigger && pt.getDistance() > 0.0f) continue;
+            Collider* c0 = ColliderOf(o0, pt.m_index0);
+            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (trigger) {
+                if (!c0->attached_ && !c1->attached_) continue;
+                // The trigger first; two triggers by address, so each pair has one spelling.
+                const bool swap = c0->isTrigger_ && c1->isTrigger_ ? c1 < c0 : !c0->isTrigger_;
+                Pair p{swap ? c1 : c0, swap ? c0 : c1, -1};
+                if (triggers_.empty() || !(triggers_.back() == p)) triggers_.push_back(p);
+            } else {
+                const bool swap = c1 < c0;
+                Pair p{swap ? c1 : c0, swap ? c0 : c1, i};
+                if (contacts_.empty() || !(contacts_.back() == p)) contacts_.push_back(p);
+            }
+        }
+    }
+    std::sort(triggers_.begin(), triggers_.end());
+    triggers_.erase(std::unique(triggers_.begin(), triggers_.end()), triggers_.end());
+    std::sort(contacts_.begin(), contacts_.end());
+    contacts_.erase(std::unique(contacts_.begin(), contacts_.end()), contacts_.end());
+
+    deliveries_.clear();
+    collisionsUsed_ = 0;
+    // Trigger pairs: a merge of this step's sorted list with the last one.
+    size_t a = 0, b = 0;
+    while (a < triggers_.size() || b < lastTriggers_.size()) {
+        if (b == lastTriggers_.size() || (a < triggers_.size() && triggers_[a] < lastTriggers_[b])) {
+            const Pair& p = triggers_[a++];
+            deliveries_.push_back({EventKind::TriggerEnter, p.a, p.b, -1});
+            deliveries_.push_back({EventKind::TriggerEnter, p.b, p.a, -1});
+        } else if (a == triggers_.size() || lastTriggers_[b] < triggers_[a]) {
+            const Pair& p = lastTriggers_[b++];
+            deliveries_.push_back({EventKind::TriggerExit, p.a, p.b, -1});
+            deliveries_.push_back({EventKind::TriggerExit, p.b, p.a, -1});
+        } else {
+            const Pair& p = triggers_[a++];
+            ++b;
+            deliveries_.push_back({EventKind::TriggerStay, p.a, p.b, -1});
+            deliveries_.push_back({EventKind::TriggerStay, p.b, p.a, -1});
+        }
+    }
+    // New contact pairs: a report for each side.
+    b = 0;
+    for (const Pair& p : contacts_) {
+        while (b < lastContacts_.size() && lastContacts_[b] < p) ++b;
+        if (b < lastContacts_.size() && lastContacts_[b] == p) continue;
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(p.collision);
+        if (collisions_.size() < collisionsUsed_ + 2) collisions_.resize(collisionsUsed_ + 2);
+        Collision& forA = collisions_[collisionsUsed_];
+        Collision& forB = collisions_[collisionsUsed_ + 1];
+        forA.contacts.clear();
+        forB.contacts.clear();
+        forA.collider = p.b;
+        forA.rigidbody = p.b->attached_;
+        forB.collider = p.a;
+        forB.rigidbody = p.a->attached_;
+        forA.relativeVelocity = VelocityBefore(p.b) - VelocityBefore(p.a);
+        forB.relativeVelocity = -forA.relativeVelocity;
+        Vector3 impulse = Vector3::zero;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+            Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+            if (!((c0 == p.a && c1 == p.b) || (c0 == p.b && c1 == p.a))) continue;
+            // Bullet's normal points from body 1 into body 0.
+            const Vector3 into0 = FromBt(pt.m_normalWorldOnB);
+            const Vector3 intoA = c0 == p.a ? into0 : -into0;
+            const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            forA.contacts.push_back({point, intoA, pt.getDistance(), p.a, p.b});
+            forB.contacts.push_back({point, -intoA, pt.getDistance(), p.b, p.a});
+            impulse += intoA * pt.getAppliedImpulse();
+        }
+        forA.impulse = impulse;
+        forB.impulse = -impulse;
+        deliveries_.push_back({EventKind::Collision, p.a, p.b, static_cast<int>(collisionsUsed_)});
+        deliveries_.push_back({EventKind::Collision, p.b, p.a, static_cast<int>(collisionsUsed_ + 1)});
+        collisionsUsed_ += 2;
+    }
+    std::swap(triggers_, lastTriggers_);
+    std::swap(contacts_, lastContacts_);
+}
+
+void PhysicsWorld::Deliver() {
+    for (size_t i = 0; i < deliveries_.size(); ++i) {
+        const Delivery d = deliveries_[i];
+        DeliverTo(d.kind, d.self, d.other,
+                  d.collision >= 0 ? &collisions_[static_cast<size_t>(d.collision)] : nullptr);
+    }
+}
+
+void PhysicsWorld::DeliverTo(EventKind kind, Collider* self, Collider* other, const Collision* collision) {
+    // A removed collider's side hears nothing; only what is still in the world is told.
+    if (!self->isActiveAndEnabled() || !self->physics_) return;
+    const uint16_t bit = kind == EventKind::Collision ? kCallsCollision : kCallsTrigger;
+    GameObject* targets[2] = {&self->gameObject(), nullptr};
+    if (self->attached_ && &self->attached_->gameObject() != targets[0]) targets[1] = &self->attached_->gameObject();
+    for (GameObject* go : targets) {
+        if (!go || !go->activeInHierarchy()) continue;
+        receivers_.clear();
+        for (Component* comp : go->components())
+            if (comp->callbackMask() & bit) receivers_.push_back(comp);
+        for (Component* comp : receivers_) {
+            if (!comp->isActiveAndEnabled()) continue;  // an earlier callback may have switched it off
+            const char* what = "OnCollisionEnter";
+            try {
+                switch (kind) {
+                    case EventKind::TriggerEnter: what = "OnTriggerEnter"; comp->OnTriggerEnter(*other); break;
+                    case EventKind::TriggerStay: what = "OnTriggerStay"; comp->OnTriggerStay(*other); break;
+                    case EventKind::TriggerExit: what = "OnTriggerExit"; comp->OnTriggerExit(*other); break;
+                    case EventKind::Collision: comp->OnCollisionEnter(*collision); break;
+                }
+            } catch (const std::exception& e) {
+                LogComponentException(comp, what, e.what());
+            } catch (...) {
+                LogComponentException(comp, what, "unknown exception");
+            }
+        }
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------
+
+namespace {
+
+/// Whether a query with this mask and trigger choice counts `object` (child `childIndex` of a body).
+bool Counts(const btCollisionObject* object, int childIndex, uint32_t layerMask, bool triggers) {
+    if (!triggers && IsTriggerObject(object)) return false;
+    if (object->getUserIndex() <= 0) return (layerMask & 1u) != 0;  // added by hand: the default layer
+    const Collider* c = PhysicsWorld::ColliderOf(object, childIndex);
+    return c && (layerMask & (1u << static_cast<uint32_t>(c->layer()))) != 0;
+}
+
+bool ObjectMayCount(const btBroadphaseProxy* proxy, bool triggers) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return triggers || !IsTriggerObject(o);
+}
+
+int ChildOf(const btCollisionWorld::LocalRayResult& r) {
+    return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+}
+
+Vector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return FromBt(n).normalized();
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    uint32_t mask;
+    bool triggers;
+    int child = -1;
+    Vector3 normal;
+    ClosestRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayCount(proxy, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (!Counts(r.m_collisionObject, ChildOf(r), mask, triggers)) return m_closestHitFraction;
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        child = ChildOf(r);
+        normal = WorldNormal(r, normalInWorldSpace);
+        return r.m_hitFraction;
+    }
+};
+
+struct AllRay : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int child;
+        float fraction;
+        Vector3 normal;
+    };
+    uint32_t mask;
+    bool triggers;
+    std::vector<Hit> hits;
+    AllRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayCount(proxy, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = ChildOf(r);
+        if (Counts(r.m_collisionObject, child, mask, triggers)) {
+            m_collisionObject = r.m_collisionObject;
+            hits.push_back({r.m_collisionObject, child, r.m_hitFraction, WorldNormal(r, normalInWorldSpace)});
+        }
+        return m_closestHitFraction;  // keep going: every hit is wanted
+    }
+};
+
+RaycastHit MakeHit(const btCollisionObject* object, int child, Vector3 origin, Vector3 dir, float distance,
+                   Vector3 normal) {
+    RaycastHit hit;
+    hit.point = origin + dir * distance;
+    hit.normal = Vector3::Dot(normal, dir) > 0.0f ? -normal : normal;  // facing where the ray came from
+    hit.distance = distance;
+    hit.collider = PhysicsWorld::ColliderOf(object, child);
+    hit.rigidbody = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+    return hit;
+}
+
+bool UsableRay(Vector3 origin, Vector3& direction, float& maxDistance) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+    if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z)) return false;
+    direction = direction.normalized();
+    if (direction.sqrMagnitude() == 0.0f || std::isnan(maxDistance) || maxDistance <= 0.0f) return false;
+    maxDistance = std::min(maxDistance, kLongestRay);
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction q) {
+    if (!UsableRay(origin, direction, maxDistance)) return false;
+    ClosestRay cb(layerMask, HitTriggers(q));
+    dynamics_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+    if (!cb.m_collisionObject) return false;
+    hit = MakeHit(cb.m_collisionObject, cb.child, origin, direction, cb.m_closestHitFraction * maxDistance, cb.normal);
+    return hit.collider != nullptr || cb.m_collisionObject->getUserIndex() <= 0;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, q);
+}
+
+bool PhysicsWorld::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction q) {
+    const Vector3 d = end - start;
+    const float length = d.magnitude();
+    if (!(length > 0.0f)) return false;
+    return Raycast(start, d / length, hit, length, layerMask, q);
+}
+
+bool PhysicsWorld::Linecast(Vector3 start, Vector3 end, uint32_t layerMask, QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, layerMask, q);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggerInteraction q) {
+    std::vector<RaycastHit> out;
+    if (!UsableRay(origin, direction, maxDistance)) return out;
+    AllRay cb(layerMask, HitTriggers(q));
+    dynamics_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRay::Hit& a, const AllRay::Hit& b) { return a.fraction < b.fraction; });
+    for (const AllRay::Hit& h : cb.hits) {
+        RaycastHit hit = MakeHit(h.object, h.child, origin, direction, h.fraction * maxDistance, h.normal);
+        if (!hit.collider) continue;
+        // One hit per collider, its nearest (a mesh or terrain reports every triangle).
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == hit.collider; });
+        if (!seen) out.push_back(hit);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
+                                                   QueryTriggerInteraction q) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
+        !std::isfinite(center.z))
+        return out;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, Quaternion::identity));
+
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe;
+        uint32_t mask;
+        bool triggers;
+        std::vector<Collider*>* out;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != probe && ObjectMayCount(proxy, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 1e-4f) return 0;
+            const bool firstIsProbe = w0->getCollisionObject() == probe;
+            const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+            const int child = firstIsProbe ? index1 : index0;
+            if (!Counts(other, child, mask, triggers)) return 0;
+            Collider* c = PhysicsWorld::ColliderOf(other, child);
+            if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            return 0;
+        }
+    } cb;
+    cb.probe = &probe;
+    cb.mask = layerMask;
+    cb.triggers = HitTriggers(q);
+    cb.out = &out;
+    dynamics_->contactTest(&probe, cb);
+    return out;
+}
+
+Transform* RaycastHit::transform() const {
+    if (rigidbody) return &rigidbody->transform();
+    return collider ? &collider->transform() : nullptr;
+}
+
+GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+Transform* Collision::transform() const {
+    if (rigidbody) return &rigidbody->transform();
+    return collider ? &collider->transform() : nullptr;
+}

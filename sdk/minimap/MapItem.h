@@ -1,0 +1,23 @@
+#pragma once
+// An icon on the mini-map for its object (the player, the route's next
+// point, the destination). Only enabled items on active objects are shown.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+
+class MapItem : public Component {
+public:
+    /// Sprite name of the icon.
+    std::string icon;
+    Color color = Color::white;
+    /// Icon size in map pixels.
+    float size = 24;
+    /// Turns with its object's heading (the player's arrow); fixed icons do not.
+    bool rotateWithObject = false;
+    /// Stays on the map's edge when outside its view instead of disappearing.
+    bool clampToBorder = false;
+    /// Drawn above items with lower values.
+    int sortOrder = 0;
+};

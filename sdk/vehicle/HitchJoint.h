@@ -1,0 +1,26 @@
+#pragma once
+// The joint between a truck's fifth wheel and a trailer's king pin: the two
+// points held together, the trailer free to swing about the truck's up axis
+// (within ±100°), and pitch and roll relative to the truck kept within limits
+// so a jackknife or a ditch cannot fold the rig into itself.
+
+#include <memory>
+
+#include "engine/math/Vector3.h"
+
+class btRigidBody;
+class btTypedConstraint;
+
+namespace HitchJoint {
+
+/// Swing limits (degrees) of the trailer relative to the truck.
+inline constexpr float kYawLimit = 100.0f;
+inline constexpr float kPitchLimit = 30.0f;
+inline constexpr float kRollLimit = 12.0f;
+
+/// A joint from `attachPoint` on `truck` to `hitchPoint` on `trailer`, each in
+/// its body's own frame (m). The caller adds it to the world.
+std::unique_ptr<btTypedConstraint> Create(btRigidBody& truck, Vector3 attachPoint, btRigidBody& trailer,
+                                          Vector3 hitchPoint);
+
+}  // namespace HitchJoint
