@@ -1,6 +1,8 @@
 #include "engine/anim/Animation.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,7 +20,10 @@ void Animation::AddClip(AnimationClipRef c) {
 
 void Animation::AddClip(AnimationClipRef c, std::string newName) {
     if (!c) return;
-    if (playing_ && playing_->name == newName) playing_ = nullptr;
+    if (playing_ && playing_->name == newName) {
+        playing_ = nullptr;
+        ++run_;
+    }
     AnimationState s;
     s.name = newName;
     s.length = c->length;
@@ -29,7 +34,10 @@ void Animation::AddClip(AnimationClipRef c, std::string newName) {
 void Animation::RemoveClip(std::string_view name) {
     auto it = states_.find(name);
     if (it == states_.end()) return;
-    if (playing_ == &it->second) playing_ = nullptr;
+    if (playing_ == &it->second) {
+        playing_ = nullptr;
+        ++run_;
+    }
     states_.erase(it);
 }
 
@@ -48,6 +56,7 @@ AnimationState* Animation::operator[](std::string_view name) { return Find(name)
 bool Animation::IsPlaying(std::string_view name) const { return playing_ && playing_->name == name; }
 
 void Animation::Start(AnimationState& s) {
+    ++run_;
     playing_ = &s;
     s.time = 0;
     played_ = 0;
@@ -74,6 +83,7 @@ bool Animation::Play(std::string_view clipName) {
 }
 
 void Animation::Stop() {
+    ++run_;
     if (playing_) playing_->time = 0;
     playing_ = nullptr;
 }
@@ -96,21 +106,31 @@ void Animation::Update() {
     if (ends) played_ = length;
     s->time = static_cast<float>(played_);
 
+    // Collect the due events first: a callback may stop, replace or remove this
+    // clip, or play it again, and must not see the list change under it.
+    std::vector<std::function<void()>> due;
     if (s->clip && played_ > before) {
-        // Copy: a callback may stop, replace or remove this clip.
-        const auto events = s->clip->events;
-        for (const AnimationEvent& e : events) {
+        for (const AnimationEvent& e : s->clip->events) {
             if (!e.callback) continue;
             if (!loop || length <= 0) {
                 const bool reached = before == 0 ? e.time >= 0 : e.time > before;
-                if (reached && e.time <= played_ + kEndSlack) e.callback();
+                if (reached && e.time <= played_ + kEndSlack) due.push_back(e.callback);
                 continue;
             }
             // Looping: each pass of the playhead over the event's time raises it once.
             const double first = std::ceil((before - e.time) / length);
             for (double k = first; e.time + k * length <= played_; ++k)
-                if (e.time + k * length > before || (before == 0 && k == 0)) e.callback();
+                if (e.time + k * length > before || (before == 0 && k == 0)) due.push_back(e.callback);
         }
     }
-    if (ends && playing_ == s) playing_ = nullptr;
+    const uint64_t run = run_;
+    if (ends) {
+        playing_ = nullptr;  // over before its events run, so an end event may play it again
+        ++run_;
+    }
+    for (const auto& fn : due) {
+        fn();
+        // A callback that played, stopped or removed clips ends this pass's events.
+        if (run_ != run + (ends ? 1 : 0)) break;
+    }
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Legacy animation: plays one clip at a time on game time (frozen at time
 // scale 0). A clip that does not loop plays for its length and then stops;
-// its events are raised as the playhead passes them. With playAutomatically
+// its events are raised as the playhead passes them (a clip that has just
+// ended reads as not playing inside its end event, so that event may play it
+// again or play another clip). With playAutomatically
 // the default clip starts each time the component is enabled on an active
 // object (a cut-scene camera switched on starts its move); disabling stops it.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,4 +64,5 @@ private:
     std::map<std::string, AnimationState, std::less<>> states_;
     AnimationState* playing_ = nullptr;
     double played_ = 0;  // exact playhead; the state's float time mirrors it
+    uint64_t run_ = 0;   // bumped by every Play, Stop or end, so events know their clip was taken over
 };

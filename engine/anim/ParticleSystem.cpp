@@ -19,6 +19,8 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play(false);
 }
 
+void ParticleSystem::OnDisable() { Stop(false, true); }  // children get their own OnDisable
+
 void ParticleSystem::Play(bool withChildren) {
     Each(withChildren, [](ParticleSystem& p) {
         if (p.paused_) {

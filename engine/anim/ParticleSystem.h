@@ -7,7 +7,9 @@
 // stops emitting after `duration` seconds and from then on reads as not
 // playing, while the particles already out live out their lifetime
 // (isAlive()). Play, Stop, Pause and Clear act on child systems too unless
-// asked not to, as effects are built from several.
+// asked not to, as effects are built from several. Switching the effect off
+// (disabling it or its object) stops it and clears its particles, so an
+// effect switched on again with playOnAwake starts afresh (the coin burst).
 
 #include <vector>
 
@@ -17,6 +19,7 @@
 class ParticleSystem : public Component {
 public:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     /// Seconds of one emission cycle.

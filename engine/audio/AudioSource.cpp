@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSettings.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -18,24 +19,37 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
+bool AudioSource::CanSound() const {
+    // Not isActiveAndEnabled: a script on the same object may play this source
+    // from its Awake before the source's own OnEnable has run.
+    return enabled() && gameObject().activeInHierarchy() && !gameObject().destroying();
+}
+
 void AudioSource::Play() {
+    if (!CanSound()) return;
+    if (paused_ && OwnClipOn()) {
+        paused_ = false;  // resume where it stood
+        return;
+    }
+    current_ = clip;
     playing_ = clip != nullptr;
     paused_ = false;
     time_ = 0;
 }
 
 void AudioSource::PlayOneShot(AudioClipRef c, float volumeScale) {
-    if (!c) return;
+    if (!c || !CanSound()) return;
     oneShots_.push_back(OneShot{std::move(c), std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f, 0});
 }
 
 void AudioSource::Pause() {
-    if (playing_ || !oneShots_.empty()) paused_ = true;
+    if (OwnClipOn() || !oneShots_.empty()) paused_ = true;
 }
 
 void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::Stop() {
+    current_ = nullptr;
     playing_ = false;
     paused_ = false;
     time_ = 0;
@@ -60,17 +74,24 @@ float AudioSource::EffectiveVolume() const {
 }
 
 void AudioSource::Update() {
+    if (playing_ && clip != current_) {  // the clip was swapped: the old one is over
+        playing_ = false;
+        current_ = nullptr;
+        time_ = 0;
+        if (oneShots_.empty()) paused_ = false;  // nothing left to hold
+    }
     if (Held()) return;
     const double step = static_cast<double>(Component::time().unscaledDeltaTime()) *
                         (std::isfinite(pitch) && pitch > 0 ? pitch : 0.0f);
     if (playing_) {
-        const double len = clip ? clip->length : 0.0;
+        const double len = current_->length;
         time_ += step;
         if (time_ >= len - kEndSlack) {
             if (loop && len > 0) {
                 time_ = std::fmod(time_, len);
             } else {
                 playing_ = false;
+                current_ = nullptr;
                 time_ = 0;
             }
         }

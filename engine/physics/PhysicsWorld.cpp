@@ -87,7 +87,10 @@ PhysicsWorld::~PhysicsWorld() {
             c->physics_ = nullptr;
             c->attached_ = nullptr;
         }
-        if (rb->body_) dynamics_->removeRigidBody(rb->body_.get());
+        if (rb->body_) {
+            DropConstraints(*rb->body_);
+            dynamics_->removeRigidBody(rb->body_.get());
+        }
         rb->physics_ = nullptr;
         rb->triggers_.clear();
         rb->colliders_.clear();
@@ -121,7 +124,19 @@ void PhysicsWorld::AddConstraint(btTypedConstraint* constraint, bool disableColl
     if (constraint) dynamics_->addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
 }
 void PhysicsWorld::RemoveConstraint(btTypedConstraint* constraint) {
-    if (constraint) dynamics_->removeConstraint(constraint);
+    if (constraint && HasConstraint(constraint)) dynamics_->removeConstraint(constraint);
+}
+
+bool PhysicsWorld::HasConstraint(const btTypedConstraint* constraint) const {
+    for (int i = 0; i < dynamics_->getNumConstraints(); ++i)
+        if (dynamics_->getConstraint(i) == constraint) return true;
+    return false;
+}
+
+// A joint must not outlive a body it holds: the solver would step a freed body.
+// Its owner sees it gone (HasConstraint) and lets it go.
+void PhysicsWorld::DropConstraints(btRigidBody& body) {
+    while (body.getNumConstraintRefs() > 0) dynamics_->removeConstraint(body.getConstraintRef(0));
 }
 
 int PhysicsWorld::AddPreStepHook(std::function<void(float)> hook) {
@@ -371,6 +386,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         c->childIndex_ = -1;
     }
     rb->colliders_.clear();
+    DropConstraints(*rb->body_);
     RemoveObject(rb->body_.get());
     rb->body_.reset();
     rb->compound_.reset();

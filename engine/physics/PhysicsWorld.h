@@ -51,6 +51,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btRigidBody;
 class btTypedConstraint;
 struct btOverlapFilterCallback;
 class Collider;
@@ -76,7 +77,10 @@ public:
     void AddAction(btActionInterface* action);
     void RemoveAction(btActionInterface* action);
     void AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies = false);
+    /// Takes the joint out of the world (nothing when it is not in it).
     void RemoveConstraint(btTypedConstraint* constraint);
+    /// The joint is in the world. A body leaving the world takes its joints out with it.
+    bool HasConstraint(const btTypedConstraint* constraint) const;
     /// Runs `hook(dt)` just before each Bullet step; returns an id for RemovePreStepHook.
     int AddPreStepHook(std::function<void(float dt)> hook);
     void RemovePreStepHook(int id);
@@ -148,6 +152,7 @@ private:
     void ReattachColliders(GameObject& root);
     void AddObject(btCollisionObject* object, int layer, bool isBody);
     void RemoveObject(btCollisionObject* object);
+    void DropConstraints(btRigidBody& body);
     int FilterGroup(int layer) const { return static_cast<int>(1u << (layer & 31)); }
     void RefreshFilters();
 

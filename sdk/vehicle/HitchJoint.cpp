@@ -4,17 +4,13 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include "engine/math/Mathf.h"
-#include "sdk/vehicle/BulletMath.h"
+#include "engine/physics/BulletMath.h"
 
 std::unique_ptr<btTypedConstraint> HitchJoint::Create(btRigidBody& truck, Vector3 attachPoint, btRigidBody& trailer,
                                                       Vector3 hitchPoint) {
+    const btTransform frameA(btQuaternion::getIdentity(), ToBt(attachPoint));
+    const btTransform frameB(btQuaternion::getIdentity(), ToBt(hitchPoint));
     // Yaw first in the rotation order so its wide range is not the gimbal axis.
-    btTransform frameA = btTransform::getIdentity();
-    frameA.setOrigin(vehicle_bt::ToBt(attachPoint));
-    // The trailer's frame turned so that, as coupled, both frames line up.
-    const btQuaternion relative = trailer.getWorldTransform().getRotation().inverse() *
-                                  truck.getWorldTransform().getRotation();
-    btTransform frameB(relative, vehicle_bt::ToBt(hitchPoint));
     auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(truck, trailer, frameA, frameB, RO_YXZ);
     joint->setLinearLowerLimit(btVector3(0, 0, 0));
     joint->setLinearUpperLimit(btVector3(0, 0, 0));

@@ -3,6 +3,10 @@
 // points held together, the trailer free to swing about the truck's up axis
 // (within ±100°), and pitch and roll relative to the truck kept within limits
 // so a jackknife or a ditch cannot fold the rig into itself.
+//
+// The angles count from the trailer lined up with the truck (both bodies'
+// forward axes along +Z), whatever the poses when the joint is made, so a joint
+// made again on a bent rig keeps the same limits.
 
 #include <memory>
 
@@ -19,7 +23,8 @@ inline constexpr float kPitchLimit = 30.0f;
 inline constexpr float kRollLimit = 12.0f;
 
 /// A joint from `attachPoint` on `truck` to `hitchPoint` on `trailer`, each in
-/// its body's own frame (m). The caller adds it to the world.
+/// its Bullet body's own frame (m, from the centre of mass). The caller adds it
+/// to the world, with collisions between the two bodies off.
 std::unique_ptr<btTypedConstraint> Create(btRigidBody& truck, Vector3 attachPoint, btRigidBody& trailer,
                                           Vector3 hitchPoint);
 

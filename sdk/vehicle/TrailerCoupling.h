@@ -18,7 +18,9 @@
 #include "engine/math/Vector3.h"
 #include "sdk/vehicle/VehicleSettings.h"
 
+class btCollisionObject;
 class btTypedConstraint;
+class PhysicsWorld;
 class GameObject;
 class Rigidbody;
 class Trailer;
@@ -36,6 +38,7 @@ public:
     TrailerCoupling();
     ~TrailerCoupling() override;
 
+    void Awake() override;
     void FixedUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -60,11 +63,15 @@ public:
     void BrakeOf(float& brake, bool& handbrake) const;
 
 private:
+    friend class Trailer;
+
     Rigidbody* OwnBody() const;
     WheelRig* OwnRig() const;
     void Uncouple(bool raise);
 
     Ref<Trailer> trailer_;
     std::unique_ptr<btTypedConstraint> joint_;
-    const void* jointBodies_[2] = {nullptr, nullptr};
+    PhysicsWorld* physics_ = nullptr;
+    // The two Bullet bodies as joined: only compared, never used, as either may be gone.
+    const btCollisionObject* jointBodies_[2] = {nullptr, nullptr};
 };

@@ -12,7 +12,8 @@ void VehicleController::Awake() {
         return;
     }
     Apply(settings_);
-    hook_ = world().Service<PhysicsWorld>().AddPreStepHook([this](float dt) { PreStep(dt); });
+    physics_ = &world().Service<PhysicsWorld>();
+    hook_ = physics_->AddPreStepHook([this](float dt) { PreStep(dt); });
 }
 
 void VehicleController::OnEnable() {
@@ -20,18 +21,16 @@ void VehicleController::OnEnable() {
 }
 
 void VehicleController::OnDestroy() {
-    if (PhysicsWorld* physics = world().FindService<PhysicsWorld>()) {
-        if (hook_) physics->RemovePreStepHook(hook_);
-    }
+    if (physics_ && hook_) physics_->RemovePreStepHook(hook_);
     hook_ = 0;
     rig_.Release();
 }
 
 void VehicleController::Apply(const VehicleSettings& settings) {
     settings_ = settings;
-    if (rigidbody_) {
-        rigidbody_->SetMass(settings_.mass);
-        rigidbody_->SetCenterOfMass(settings_.centreOfMassOffset);
+    if (Rigidbody* rb = rigidbody_.get()) {
+        rb->SetMass(settings_.mass);
+        rb->SetCenterOfMass(settings_.centreOfMassOffset);
     }
     rig_.Invalidate();
 }
@@ -69,8 +68,7 @@ WheelPlacement VehicleController::WheelPose(int index) const {
 }
 
 void VehicleController::PreStep(float dt) {
-    PhysicsWorld& physics = world().Service<PhysicsWorld>();
-    WheeledBody* wheels = rig_.Sync(physics, rigidbody_, settings_);
+    WheeledBody* wheels = rig_.Sync(*physics_, rigidbody_.get(), settings_);
     if (!wheels) return;
     const bool live = isActiveAndEnabled();
     VehicleInput input = input_;

@@ -20,6 +20,7 @@
 #include "sdk/vehicle/VehicleSettings.h"
 #include "sdk/vehicle/WheelRig.h"
 
+class PhysicsWorld;
 class Rigidbody;
 
 /// World placement of one wheel, spin and steer included.
@@ -89,7 +90,7 @@ public:
     /// Back to forward gear, pedals released, wheels straight, suspension at rest (respawns).
     void ResetDrive();
 
-    Rigidbody* rigidbody() const { return rigidbody_; }
+    Rigidbody* rigidbody() const { return rigidbody_.get(); }
     /// The wheels once built (null before the first physics step).
     WheeledBody* wheels() const { return rig_.wheels(); }
     WheelRig& rig() { return rig_; }
@@ -98,7 +99,8 @@ private:
     void PreStep(float dt);
 
     VehicleSettings settings_ = VehicleSettings::DefaultTruck();
-    Rigidbody* rigidbody_ = nullptr;
+    Ref<Rigidbody> rigidbody_;
+    PhysicsWorld* physics_ = nullptr;
     WheelRig rig_;
     VehicleDrive drive_;
     VehicleInput input_;

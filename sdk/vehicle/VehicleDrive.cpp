@@ -71,7 +71,8 @@ DriveCommand VehicleDrive::Step(const VehicleInput& raw, float speedKmh, const D
     const float blend = aids.highSpeedSteerAngleAtSpeed > 0
                             ? Mathf::Abs(speedKmh) / aids.highSpeedSteerAngleAtSpeed
                             : 1.0f;
-    const float lock = Mathf::Lerp(aids.lowSpeedSteerAngle, aids.highSpeedSteerAngle, blend);
+    // A steering angle the game set to NaN must not reach the wheels.
+    const float lock = Finite(Mathf::Lerp(aids.lowSpeedSteerAngle, aids.highSpeedSteerAngle, blend));
     steer_ = Mathf::MoveTowards(steer_, steerInput * lock, steerRate);
     cmd.steerDegrees = steer_;
     return cmd;

@@ -6,10 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/math/Mathf.h"
-#include "sdk/vehicle/BulletMath.h"
-
-using vehicle_bt::FromBt;
-using vehicle_bt::ToBt;
+#include "engine/physics/BulletMath.h"
 
 namespace {
 
@@ -164,6 +161,10 @@ void WheeledBody::PreStep(const DriveCommand& cmd, float dt) {
         holding_ = anchored_ = false;
         return;
     }
+    // Bullet's wheels push the chassis without waking it, and the engine lets a
+    // body that was kinematic (parked at a refinery, scanned at a gate) fall
+    // asleep again: a sleeping truck would ignore the gas.
+    if (chassis_->getActivationState() != DISABLE_DEACTIVATION) chassis_->forceActivationState(DISABLE_DEACTIVATION);
 
     // Caps against solver blow-ups: no truck goes this fast or spins this quickly.
     btVector3 v = chassis_->getLinearVelocity();

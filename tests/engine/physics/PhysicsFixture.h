@@ -110,8 +110,9 @@ protected:
         while (physics.stepCount() < steps) w.Step();
     }
 
-    World w;
-    PhysicsWorld& physics;
+    // The logs outlive the world: its teardown still reports trigger exits.
     std::vector<ContactEvent> events;
     std::vector<Collision> collisions;
+    World w;
+    PhysicsWorld& physics;
 };

@@ -11,7 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
-#include "sdk/vehicle/BulletMath.h"
+#include "engine/physics/BulletMath.h"
 #include "sdk/vehicle/HitchJoint.h"
 #include "sdk/vehicle/VehicleDrive.h"
 #include "sdk/vehicle/WheeledBody.h"
@@ -73,9 +73,9 @@ struct BareRig {
     }
 
     void Make(BareBody& b, const VehicleSettings& s, Vector3 boxCenter, Vector3 boxSize, btVector3 position) {
-        b.box = std::make_unique<btBoxShape>(vehicle_bt::ToBt(boxSize * 0.5f));
+        b.box = std::make_unique<btBoxShape>(ToBt(boxSize * 0.5f));
         b.shape = std::make_unique<btCompoundShape>();
-        b.shape->addChildShape(btTransform(btQuaternion::getIdentity(), vehicle_bt::ToBt(boxCenter)), b.box.get());
+        b.shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(boxCenter)), b.box.get());
         btVector3 inertia;
         b.shape->calculateLocalInertia(s.mass, inertia);
         b.body = std::make_unique<btRigidBody>(s.mass, nullptr, b.shape.get(), inertia);
@@ -90,8 +90,8 @@ struct BareRig {
     }
     /// A tanker behind the truck, king pin on the fifth wheel, coupled.
     void AddCoupledTanker() {
-        const btVector3 pin = truck.body->getWorldTransform() * vehicle_bt::ToBt(kDefaultTruckAttachPoint);
-        Make(trailer, tankerSettings, {0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f}, pin - vehicle_bt::ToBt(kDefaultTankerHitchPoint));
+        const btVector3 pin = truck.body->getWorldTransform() * ToBt(kDefaultTruckAttachPoint);
+        Make(trailer, tankerSettings, {0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f}, pin - ToBt(kDefaultTankerHitchPoint));
         hitch = HitchJoint::Create(*truck.body, kDefaultTruckAttachPoint, *trailer.body, kDefaultTankerHitchPoint);
         world.addConstraint(hitch.get(), true);
         truck.wheels->Ignore(trailer.body.get());
@@ -113,15 +113,15 @@ struct BareRig {
         for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) Step(input);
     }
 
-    Vector3 Position(const BareBody& b) const { return vehicle_bt::FromBt(b.body->getWorldTransform().getOrigin()); }
+    Vector3 Position(const BareBody& b) const { return FromBt(b.body->getWorldTransform().getOrigin()); }
     Vector3 Forward(const BareBody& b) const {
-        return vehicle_bt::FromBt(b.body->getWorldTransform().getBasis().getColumn(2));
+        return FromBt(b.body->getWorldTransform().getBasis().getColumn(2));
     }
-    Vector3 Up(const BareBody& b) const { return vehicle_bt::FromBt(b.body->getWorldTransform().getBasis().getColumn(1)); }
+    Vector3 Up(const BareBody& b) const { return FromBt(b.body->getWorldTransform().getBasis().getColumn(1)); }
     /// Distance between the fifth wheel and the king pin (m).
     float HitchGap() const {
-        const btVector3 a = truck.body->getWorldTransform() * vehicle_bt::ToBt(kDefaultTruckAttachPoint);
-        const btVector3 b = trailer.body->getWorldTransform() * vehicle_bt::ToBt(kDefaultTankerHitchPoint);
+        const btVector3 a = truck.body->getWorldTransform() * ToBt(kDefaultTruckAttachPoint);
+        const btVector3 b = trailer.body->getWorldTransform() * ToBt(kDefaultTankerHitchPoint);
         return static_cast<float>((a - b).length());
     }
 };
