@@ -9,6 +9,9 @@ std::array<std::string, LayerMask::kLayers>& Names() {
         n[2] = "Ignore Raycast";
         n[4] = "Water";
         n[5] = "UI";
+        // The game's own layers, named from the start so an early NameToLayer finds them.
+        n[8] = "Ground";
+        n[9] = "Vehicle";
         return n;
     }();
     return names;

@@ -14,6 +14,8 @@ Collider::~Collider() {
 void Collider::OnEnable() { world().Service<PhysicsWorld>().AddCollider(this); }
 
 void Collider::OnDisable() {
+    // Its body may have let it go already (a deactivated object); its pairs end all the same.
+    if (PhysicsWorld* p = world().FindService<PhysicsWorld>()) p->ColliderLeft(this);
     if (physics_) physics_->RemoveCollider(this);
 }
 

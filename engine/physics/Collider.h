@@ -5,7 +5,10 @@
 // pushing back (OnTriggerEnter/Stay/Exit, see PhysicsWorld.h).
 //
 // Enabling or disabling a collider (or its object) adds or removes it from the
-// physics world at once. Shape settings (the setters of the subclasses) rebuild
+// physics world at once: queries see the change straight away, and its trigger and
+// contact pairs end then (see PhysicsWorld.h), so enabling it again, even in the
+// same frame, makes new OnTriggerEnter / OnCollisionEnter calls. Bodies resting on
+// a collider that leaves wake up. Shape settings (the setters of the subclasses) rebuild
 // it at once too. Scale follows the object's lossyScale when the shape is built.
 //
 // Static colliders follow their own object's local position and rotation each
@@ -53,8 +56,9 @@ public:
     void RefreshShape();
     /// The layer read when the collider joined the world (see RefreshLayer).
     int layer() const { return layer_; }
-    /// In the physics world now (enabled on an active object).
-    bool inWorld() const { return physics_ != nullptr; }
+    /// In the physics world now: enabled on an active object and with a shape that
+    /// may go there (not an empty mesh or terrain, not a triangle mesh on a moving body).
+    bool inWorld() const { return physics_ != nullptr && shape_ != nullptr; }
     /// The Bullet object carrying this collider: its own (static or trigger) or its body's.
     btCollisionObject* collisionObject() const;
 

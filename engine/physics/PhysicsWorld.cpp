@@ -121,7 +121,16 @@ void PhysicsWorld::RemoveAction(btActionInterface* action) {
     if (action) dynamics_->removeAction(action);
 }
 void PhysicsWorld::AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
-    if (constraint) dynamics_->addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+    if (!constraint) return;
+    dynamics_->addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+    if (!disableCollisionsBetweenLinkedBodies) return;
+    // Bullet stops making contacts between joined bodies but keeps solving the
+    // ones they already had: a trailer touching the truck as it couples would
+    // shove the truck onto its rear wheels for good. Drop the pair; it comes
+    // back without contacts.
+    btBroadphaseProxy* a = constraint->getRigidBodyA().getBroadphaseHandle();
+    btBroadphaseProxy* b = constraint->getRigidBodyB().getBroadphaseHandle();
+    if (a && b) broadphase_->getOverlappingPairCache()->removeOverlappingPair(a, b, dispatcher_.get());
 }
 void PhysicsWorld::RemoveConstraint(btTypedConstraint* constraint) {
     if (constraint && HasConstraint(constraint)) dynamics_->removeConstraint(constraint);
@@ -188,10 +197,24 @@ void PhysicsWorld::AddObject(btCollisionObject* object, int layer, bool isBody) 
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject* object) {
+    WakeTouching(*object);
     if (btRigidBody* body = btRigidBody::upcast(object))
         dynamics_->removeRigidBody(body);
     else
         dynamics_->removeCollisionObject(object);
+}
+
+// Bullet drops the contacts of a leaving object without waking what rested on it,
+// which would then hang in the air asleep.
+void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
+                                         : m->getBody1() == &object ? m->getBody0()
+                                                                    : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+    }
 }
 
 // Bullet only filters pairs when they form, so changed masks take a fresh start.
@@ -327,9 +350,27 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     c->childIndex_ = -1;
 }
 
+void PhysicsWorld::ColliderLeft(Collider* c) {
+    auto involves = [c](const Pair& p) { return p.a == c || p.b == c; };
+    for (const Pair& p : lastTriggers_) {
+        if (!involves(p)) continue;
+        Collider* other = p.a == c ? p.b : p.a;
+        if (other != c) pendingExits_.push_back({EventKind::TriggerExit, other, c, -1});
+    }
+    std::erase_if(lastTriggers_, involves);
+    std::erase_if(lastContacts_, involves);
+}
+
 void PhysicsWorld::ColliderDestroyed(Collider* c) {
     // The collider's memory goes at the end of this frame: its pairs cannot wait for
     // the next step. The other side hears the exit now.
+    if (std::any_of(pendingExits_.begin(), pendingExits_.end(), [c](const Delivery& d) { return d.self == c || d.other == c; })) {
+        std::vector<Delivery> due;
+        for (const Delivery& d : pendingExits_)
+            if (d.other == c && d.self != c) due.push_back(d);
+        std::erase_if(pendingExits_, [c](const Delivery& d) { return d.self == c || d.other == c; });
+        for (const Delivery& d : due) DeliverTo(d.kind, d.self, d.other, nullptr);
+    }
     bool any = false;
     for (const Pair& p : lastTriggers_) any = any || p.a == c || p.b == c;
     if (any) {
@@ -427,7 +468,7 @@ void PhysicsWorld::PhysicsStep(World& /*world*/, float dt) {
     PushPoses();
     dynamics_->stepSimulation(dt, 0);
     ++stepCount_;
-    WriteBackPoses();
+    WriteBackPoses(dt);
     FindPairs();
     Deliver();
     inStep_ = false;
@@ -487,7 +528,7 @@ void PhysicsWorld::FollowTriggers(Rigidbody* rb) {
     for (Collider* c : rb->triggers_) c->object_->setWorldTransform(objectPose * ToBt(c->offsetPos_, c->offsetRot_));
 }
 
-void PhysicsWorld::WriteBackPoses() {
+void PhysicsWorld::WriteBackPoses(float dt) {
     // Parents first, so a child's world pose is set against its parent's new pose.
     for (Rigidbody* rb : bodies_) rb->depth_ = Depth(rb->transform());
     for (size_t i = 1; i < bodies_.size(); ++i) {
@@ -515,6 +556,7 @@ void PhysicsWorld::WriteBackPoses() {
             continue;
         }
         rb->hasMovePos_ = rb->hasMoveRot_ = false;
+        JudgeSleep(rb, dt);
         const bool active = body->isActive();
         if (!active && !rb->wasActive_) continue;  // asleep: nothing moved
         rb->wasActive_ = active;
@@ -523,6 +565,27 @@ void PhysicsWorld::WriteBackPoses() {
         rb->seenPos_ = t.position();
         rb->seenRot_ = t.rotation();
         FollowTriggers(rb);
+    }
+}
+
+// Bullet's own timer only restarts on real motion (Rigidbody.cpp); whether the body is
+// calm enough to sleep is judged here on its velocity smoothed over a few steps, so
+// contact twitches of a single step average out and steady motion does not.
+void PhysicsWorld::JudgeSleep(Rigidbody* rb, float dt) {
+    constexpr float kCalmTime = 0.2f;  // s
+    btRigidBody* body = rb->body_.get();
+    const int state = body->getActivationState();
+    if (state != ACTIVE_TAG && state != WANTS_DEACTIVATION) {
+        rb->calmLinear_ = rb->calmAngular_ = Vector3::zero;
+        return;
+    }
+    const float a = std::min(1.0f, dt / kCalmTime);
+    rb->calmLinear_ = rb->calmLinear_ + (FromBt(body->getLinearVelocity()) - rb->calmLinear_) * a;
+    rb->calmAngular_ = rb->calmAngular_ + (FromBt(body->getAngularVelocity()) - rb->calmAngular_) * a;
+    if (rb->calmLinear_.sqrMagnitude() > Rigidbody::kSleepLinear * Rigidbody::kSleepLinear ||
+        rb->calmAngular_.sqrMagnitude() > Rigidbody::kSleepAngular * Rigidbody::kSleepAngular) {
+        body->setDeactivationTime(0);
+        if (state == WANTS_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
     }
 }
 
@@ -537,6 +600,26 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     if (parts.empty()) return nullptr;
     return childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? parts[static_cast<size_t>(childIndex)]
                                                                              : parts.front();
+}
+
+// A compound reports which child was touched with part -1 and the child's number; a
+// triangle mesh inside it reports its part and triangle number instead, so the mesh
+// child is found among the body's meshes (by the point, when it has more than one).
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int partId, int index, Vector3 where) {
+    if (partId < 0 || !object || object->getUserIndex() != kOwnerRigidbody) return ColliderOf(object, index);
+    const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+    Collider* best = nullptr;
+    float bestGap = Mathf::Infinity;
+    for (Collider* c : rb->colliders_) {
+        if (!c->shape_ || !c->shape_->isConcave()) continue;
+        const Bounds b = c->bounds();
+        const float gap = (b.ClosestPoint(where) - where).sqrMagnitude();
+        if (gap < bestGap) {
+            best = c;
+            bestGap = gap;
+        }
+    }
+    return best ? best : ColliderOf(object, index);
 }
 
 void PhysicsWorld::FindPairs() {
@@ -555,8 +638,8 @@ void PhysicsWorld::FindPairs() {
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (trigger && pt.getDistance() > 0.0f) continue;
-            Collider* c0 = ColliderOf(o0, pt.m_index0);
-            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            Collider* c0 = ColliderOf(o0, pt.m_partId0, pt.m_index0, FromBt(pt.getPositionWorldOnA()));
+            Collider* c1 = ColliderOf(o1, pt.m_partId1, pt.m_index1, FromBt(pt.getPositionWorldOnB()));
             if (!c0 || !c1 || c0 == c1) continue;
             if (trigger) {
                 if (!c0->attached_ && !c1->attached_) continue;
@@ -578,6 +661,9 @@ void PhysicsWorld::FindPairs() {
 
     deliveries_.clear();
     collisionsUsed_ = 0;
+    // Pairs ended by a collider leaving: their exits come first, before a new Enter of the same two.
+    deliveries_.insert(deliveries_.end(), pendingExits_.begin(), pendingExits_.end());
+    pendingExits_.clear();
     // Trigger pairs: a merge of this step's sorted list with the last one.
     size_t a = 0, b = 0;
     while (a < triggers_.size() || b < lastTriggers_.size()) {
@@ -616,8 +702,8 @@ void PhysicsWorld::FindPairs() {
         Vector3 impulse = Vector3::zero;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
-            Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+            Collider* c0 = ColliderOf(m->getBody0(), pt.m_partId0, pt.m_index0, FromBt(pt.getPositionWorldOnA()));
+            Collider* c1 = ColliderOf(m->getBody1(), pt.m_partId1, pt.m_index1, FromBt(pt.getPositionWorldOnB()));
             if (!((c0 == p.a && c1 == p.b) || (c0 == p.b && c1 == p.a))) continue;
             // Bullet's normal points from body 1 into body 0.
             const Vector3 into0 = FromBt(pt.m_normalWorldOnB);
@@ -679,11 +765,10 @@ void PhysicsWorld::DeliverTo(EventKind kind, Collider* self, Collider* other, co
 
 namespace {
 
-/// Whether a query with this mask and trigger choice counts `object` (child `childIndex` of a body).
-bool Counts(const btCollisionObject* object, int childIndex, uint32_t layerMask, bool triggers) {
+/// Whether a query with this mask and trigger choice counts collider `c` of `object`.
+bool Counts(const btCollisionObject* object, const Collider* c, uint32_t layerMask, bool triggers) {
     if (!triggers && IsTriggerObject(object)) return false;
     if (object->getUserIndex() <= 0) return (layerMask & 1u) != 0;  // added by hand: the default layer
-    const Collider* c = PhysicsWorld::ColliderOf(object, childIndex);
     return c && (layerMask & (1u << static_cast<uint32_t>(c->layer()))) != 0;
 }
 
@@ -692,8 +777,10 @@ bool ObjectMayCount(const btBroadphaseProxy* proxy, bool triggers) {
     return triggers || !IsTriggerObject(o);
 }
 
-int ChildOf(const btCollisionWorld::LocalRayResult& r) {
-    return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+Collider* ColliderHit(const btCollisionWorld::LocalRayResult& r, Vector3 from, Vector3 to) {
+    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return PhysicsWorld::ColliderOf(r.m_collisionObject, part, index, from + (to - from) * r.m_hitFraction);
 }
 
 Vector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
@@ -703,18 +790,20 @@ Vector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorl
 }
 
 struct ClosestRay : btCollisionWorld::RayResultCallback {
+    Vector3 from, to;
     uint32_t mask;
     bool triggers;
-    int child = -1;
+    Collider* collider = nullptr;
     Vector3 normal;
-    ClosestRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+    ClosestRay(Vector3 f, Vector3 t, uint32_t m, bool trig) : from(f), to(t), mask(m), triggers(trig) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayCount(proxy, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (!Counts(r.m_collisionObject, ChildOf(r), mask, triggers)) return m_closestHitFraction;
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        Collider* c = ColliderHit(r, from, to);
+        if (!Counts(r.m_collisionObject, c, mask, triggers)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        child = ChildOf(r);
+        collider = c;
         normal = WorldNormal(r, normalInWorldSpace);
         return r.m_hitFraction;
     }
@@ -722,33 +811,32 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 
 struct AllRay : btCollisionWorld::RayResultCallback {
     struct Hit {
-        const btCollisionObject* object;
-        int child;
+        Collider* collider;
         float fraction;
         Vector3 normal;
     };
+    Vector3 from, to;
     uint32_t mask;
     bool triggers;
     std::vector<Hit> hits;
-    AllRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+    AllRay(Vector3 f, Vector3 t, uint32_t m, bool trig) : from(f), to(t), mask(m), triggers(trig) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayCount(proxy, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = ChildOf(r);
-        if (Counts(r.m_collisionObject, child, mask, triggers)) {
+        Collider* c = ColliderHit(r, from, to);
+        if (c && Counts(r.m_collisionObject, c, mask, triggers)) {
             m_collisionObject = r.m_collisionObject;
-            hits.push_back({r.m_collisionObject, child, r.m_hitFraction, WorldNormal(r, normalInWorldSpace)});
+            hits.push_back({c, r.m_hitFraction, WorldNormal(r, normalInWorldSpace)});
         }
         return m_closestHitFraction;  // keep going: every hit is wanted
     }
 };
 
-RaycastHit MakeHit(const btCollisionObject* object, int child, Vector3 origin, Vector3 dir, float distance,
-                   Vector3 normal) {
+RaycastHit MakeHit(Collider* collider, Vector3 origin, Vector3 dir, float distance, Vector3 normal) {
     RaycastHit hit;
     hit.point = origin + dir * distance;
     hit.normal = Vector3::Dot(normal, dir) > 0.0f ? -normal : normal;  // facing where the ray came from
     hit.distance = distance;
-    hit.collider = PhysicsWorld::ColliderOf(object, child);
+    hit.collider = collider;
     hit.rigidbody = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
     return hit;
 }
@@ -767,11 +855,13 @@ bool UsableRay(Vector3 origin, Vector3& direction, float& maxDistance) {
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction q) {
     if (!UsableRay(origin, direction, maxDistance)) return false;
-    ClosestRay cb(layerMask, HitTriggers(q));
-    dynamics_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+    const Vector3 end = origin + direction * maxDistance;
+    ClosestRay cb(origin, end, layerMask, HitTriggers(q));
+    dynamics_->rayTest(ToBt(origin), ToBt(end), cb);
     if (!cb.m_collisionObject) return false;
-    hit = MakeHit(cb.m_collisionObject, cb.child, origin, direction, cb.m_closestHitFraction * maxDistance, cb.normal);
-    return hit.collider != nullptr || cb.m_collisionObject->getUserIndex() <= 0;
+    if (!cb.collider && cb.m_collisionObject->getUserIndex() > 0) return false;
+    hit = MakeHit(cb.collider, origin, direction, cb.m_closestHitFraction * maxDistance, cb.normal);
+    return true;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
@@ -796,12 +886,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
                                                  uint32_t layerMask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> out;
     if (!UsableRay(origin, direction, maxDistance)) return out;
-    AllRay cb(layerMask, HitTriggers(q));
-    dynamics_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+    const Vector3 end = origin + direction * maxDistance;
+    AllRay cb(origin, end, layerMask, HitTriggers(q));
+    dynamics_->rayTest(ToBt(origin), ToBt(end), cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRay::Hit& a, const AllRay::Hit& b) { return a.fraction < b.fraction; });
     for (const AllRay::Hit& h : cb.hits) {
-        RaycastHit hit = MakeHit(h.object, h.child, origin, direction, h.fraction * maxDistance, h.normal);
-        if (!hit.collider) continue;
+        const RaycastHit hit = MakeHit(h.collider, origin, direction, h.fraction * maxDistance, h.normal);
         // One hit per collider, its nearest (a mesh or terrain reports every triangle).
         const bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == hit.collider; });
         if (!seen) out.push_back(hit);
@@ -828,15 +918,15 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return proxy->m_clientObject != probe && ObjectMayCount(proxy, triggers);
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                                 const btCollisionObjectWrapper* w1, int part1, int index1) override {
             if (cp.getDistance() > 1e-4f) return 0;
             const bool firstIsProbe = w0->getCollisionObject() == probe;
             const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
-            const int child = firstIsProbe ? index1 : index0;
-            if (!Counts(other, child, mask, triggers)) return 0;
-            Collider* c = PhysicsWorld::ColliderOf(other, child);
-            if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            Collider* c = firstIsProbe ? PhysicsWorld::ColliderOf(other, part1, index1, FromBt(cp.getPositionWorldOnB()))
+                                       : PhysicsWorld::ColliderOf(other, part0, index0, FromBt(cp.getPositionWorldOnA()));
+            if (!c || !Counts(other, c, mask, triggers)) return 0;
+            if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
             return 0;
         }
     } cb;

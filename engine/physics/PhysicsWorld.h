@@ -23,14 +23,17 @@
 // Each callback goes to the enabled components of the collider's object and, if
 // different, of its body's object, with the OTHER collider.
 // REMOVED COLLIDERS: a collider disabled, or whose object was deactivated, ends its
-// pairs: the other side gets OnTriggerExit at the next step, the removed side gets
-// nothing. A destroyed collider's pairs end at once: the other side gets
-// OnTriggerExit during the destruction. Callbacks may disable, destroy or move
+// pairs at once: the other side gets OnTriggerExit at the next step, the removed side
+// gets nothing. Enabled again, even before that step, it starts new pairs (Enter,
+// OnCollisionEnter) in that step, after the Exit. A destroyed collider's pairs end at
+// once: the other side gets OnTriggerExit during the destruction. Bodies that rested
+// on a collider or body leaving the world are woken. Callbacks may disable, destroy or move
 // anything; events are collected first and each receiver is checked before its call.
 //
 // LAYERS: a collider's layer is its object's layer (re-read by RefreshLayer).
 // Layers 8 "Ground" and 9 "Vehicle" are named here when still unnamed. Queries hit
-// a collider when (layerMask & (1 << layer)) != 0.
+// a collider when (layerMask & (1 << layer)) != 0; ray and line casts leave out layer 2
+// "Ignore Raycast" unless their mask names it.
 
 #include <cstdint>
 #include <functional>
@@ -88,23 +91,25 @@ public:
     uint64_t stepCount() const { return stepCount_; }
 
     // ---- queries ----
+    /// What ray and line casts test unless told otherwise: every layer but "Ignore Raycast".
+    static constexpr uint32_t DefaultRaycastLayers = ~LayerMask::Bit(2);
     /// Whether queries with QueryTriggerInteraction::UseGlobal hit triggers.
     bool queriesHitTriggers = true;
     /// Nearest hit along `direction` (any length, normalised here) within maxDistance (m).
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                 uint32_t layerMask = LayerMask::Everything,
+                 uint32_t layerMask = DefaultRaycastLayers,
                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-                 uint32_t layerMask = LayerMask::Everything,
+                 uint32_t layerMask = DefaultRaycastLayers,
                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     /// Nearest hit on the segment start..end.
-    bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, uint32_t layerMask = LayerMask::Everything,
+    bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, uint32_t layerMask = DefaultRaycastLayers,
                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    bool Linecast(Vector3 start, Vector3 end, uint32_t layerMask = LayerMask::Everything,
+    bool Linecast(Vector3 start, Vector3 end, uint32_t layerMask = DefaultRaycastLayers,
                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     /// Every collider hit along the ray, nearest first, one hit per collider.
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-                                       uint32_t layerMask = LayerMask::Everything,
+                                       uint32_t layerMask = DefaultRaycastLayers,
                                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     /// Colliders touching or inside the sphere (each once).
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask = LayerMask::Everything,
@@ -119,6 +124,9 @@ public:
 
     /// The collider a Bullet object and compound child index stand for (-1: the first).
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    /// The same for what a contact or ray reports: part -1 names a compound child by
+    /// `index`; a part of 0 or more is a triangle of a mesh, found at world point `where`.
+    static Collider* ColliderOf(const btCollisionObject* object, int partId, int index, Vector3 where);
 
 private:
     friend class Collider;
@@ -146,18 +154,21 @@ private:
     // Registration, called by colliders and bodies.
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
+    void ColliderLeft(Collider* c);
     void ColliderDestroyed(Collider* c);
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
     void ReattachColliders(GameObject& root);
     void AddObject(btCollisionObject* object, int layer, bool isBody);
     void RemoveObject(btCollisionObject* object);
+    void WakeTouching(const btCollisionObject& object);
     void DropConstraints(btRigidBody& body);
     int FilterGroup(int layer) const { return static_cast<int>(1u << (layer & 31)); }
     void RefreshFilters();
 
     void PushPoses();
-    void WriteBackPoses();
+    void WriteBackPoses(float dt);
+    void JudgeSleep(Rigidbody* rb, float dt);
     void FollowTriggers(Rigidbody* rb);
     void FindPairs();
     void Deliver();
@@ -190,5 +201,6 @@ private:
     std::vector<Collision> collisions_;  // two per new contact pair: a's view, then b's
     size_t collisionsUsed_ = 0;
     std::vector<Delivery> deliveries_;
+    std::vector<Delivery> pendingExits_;  // of pairs ended by a collider leaving, for the next step
     std::vector<Component*> receivers_;
 };

@@ -9,10 +9,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
-// Low enough that a parked truck does not creep down a slope before sleeping,
-// high enough that solver jitter on a height field does not keep it awake.
-constexpr float kSleepLinear = 0.12f;   // m/s
-constexpr float kSleepAngular = 0.12f;  // rad/s
+// Bullet restarts a body's sleep timer whenever its speed tops these. A box resting
+// on a height field twitches for a step now and then as its contact points hop
+// between triangles, so only real motion may restart it here; PhysicsWorld judges
+// the smoothed speed against Rigidbody::kSleepLinear / kSleepAngular.
+constexpr float kTwitchLinear = 1.0f;   // m/s
+constexpr float kTwitchAngular = 1.0f;  // rad/s
 
 /// Per-second damping as the fraction Bullet keeps: speed shrinks like exp(-drag * t).
 float Damping(float drag) { return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f); }
@@ -121,11 +123,23 @@ void Rigidbody::ApplySettings() {
     body_->setGravity(gravity && physics_ ? ToBt(physics_->gravity()) : btVector3(0, 0, 0));
     body_->setDamping(Damping(drag_), Damping(angularDrag_));
     auto keep = [this](RigidbodyConstraints f) { return HasAny(constraints_, f) ? 0.0f : 1.0f; };
-    body_->setLinearFactor(btVector3(keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
-                                     keep(RigidbodyConstraints::FreezePositionZ)));
-    body_->setAngularFactor(btVector3(keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
-                                      keep(RigidbodyConstraints::FreezeRotationZ)));
-    body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    const btVector3 linear(keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+                           keep(RigidbodyConstraints::FreezePositionZ));
+    const btVector3 angular(keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+                            keep(RigidbodyConstraints::FreezeRotationZ));
+    body_->setLinearFactor(linear);
+    body_->setAngularFactor(angular);
+    // The factors only scale what acts from now on; Bullet still moves the body by the
+    // velocity it has, so a body frozen while rolling would roll on.
+    if (!isKinematic_) {
+        body_->setLinearVelocity(body_->getLinearVelocity() * linear);
+        body_->setAngularVelocity(body_->getAngularVelocity() * angular);
+    }
+    // Bullet's gyroscopic term ignores the angular factor and would spin a frozen axis.
+    const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    const bool rotationFree = angular == btVector3(1, 1, 1);
+    body_->setFlags(rotationFree ? (body_->getFlags() | gyro) : (body_->getFlags() & ~gyro));
+    body_->setSleepingThresholds(kTwitchLinear, kTwitchAngular);
 }
 
 void Rigidbody::RebuildShape() {

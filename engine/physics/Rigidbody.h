@@ -54,6 +54,11 @@ constexpr bool HasAny(RigidbodyConstraints c, RigidbodyConstraints flags) {
 
 class Rigidbody : public Component {
 public:
+    /// A body falls asleep after 2 s with its smoothed speed below these (m/s, rad/s):
+    /// low enough that a parked truck does not creep down a slope first.
+    static constexpr float kSleepLinear = 0.12f;
+    static constexpr float kSleepAngular = 0.12f;
+
     Rigidbody();
     ~Rigidbody() override;
 
@@ -75,6 +80,7 @@ public:
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool on);
     RigidbodyConstraints constraints() const { return constraints_; }
+    /// Motion along and about the frozen axes stops at once, also for a body in motion.
     void SetConstraints(RigidbodyConstraints flags);
     /// Centre of mass in the object's local frame (m); default the object's origin.
     Vector3 centerOfMass() const { return centerOfMass_; }
@@ -146,6 +152,9 @@ private:
     Vector3 seenPos_ = Vector3::zero;
     Quaternion seenRot_ = Quaternion::identity;
     Vector3 preStepVelocity_ = Vector3::zero;
+    // Velocities smoothed over a few steps, for deciding when the body may sleep.
+    Vector3 calmLinear_ = Vector3::zero;
+    Vector3 calmAngular_ = Vector3::zero;
     Vector3 movePos_ = Vector3::zero;
     Quaternion moveRot_ = Quaternion::identity;
     int listIndex_ = -1;

@@ -69,9 +69,9 @@ TEST_F(TriggerTest, PairsNeedABodyOnOneSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<E> seen;  // outlives the world, whose teardown still reports exits
         World world;
         world.simulatedClock()->SetFrameStep(0.02);
-        std::vector<E> seen;
         auto listen = [&](GameObject* go) { go->AddComponentWith<ContactLog>([&](ContactLog& l) { l.events = &seen; }); };
         GameObject* volume = world.CreateGameObject("Volume");
         volume->AddComponentWith<BoxCollider>([](BoxCollider& b) { b.SetSize({2, 2, 2}); b.SetIsTrigger(true); });
