@@ -71,7 +71,6 @@ BareLevel::~BareLevel() {
     for (auto& h : hitches_)
         if (h) world_->removeConstraint(h.get());
     for (Vehicle& v : rig_) {
-        if (v.wheels) world_->removeAction(v.wheels->action());
         if (v.body) world_->removeRigidBody(v.body.get());
     }
     for (StaticObject& s : statics_) world_->removeCollisionObject(s.object.get());
@@ -118,7 +117,6 @@ void BareLevel::MakeVehicle(Vehicle& v, const VehicleSettings& settings, const B
     v.body->setSleepingThresholds(0.12f, 0.12f);
     world_->addRigidBody(v.body.get());
     v.wheels = std::make_unique<WheeledBody>(*world_, *v.body, settings);
-    world_->addAction(v.wheels->action());
 }
 
 void BareLevel::Step() {

@@ -4,7 +4,16 @@
 #include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 
-MobileInputManager::MobileInputManager(World& world) : world_(&world) { ApplyControlScheme(); }
+MobileInputManager::MobileInputManager(World& world) : world_(&world) {
+    // Made first, the Input service samples first: we read this frame's state, not the last one's.
+    world.Service<Input>();
+    ApplyControlScheme();
+}
+
+void MobileInputManager::SetControlScheme(ControlScheme scheme) {
+    PlayerPrefs::SetInt("Controls", static_cast<int>(scheme));
+    ApplyControlScheme();
+}
 
 void MobileInputManager::ApplyControlScheme() {
     stored_ = PlayerPrefs::GetInt("Controls", 1);
@@ -21,6 +30,9 @@ void MobileInputManager::SetNeutral() {
         in.SetButton(b, false);
     in.SetAxis(kSteeringWheelAxis, 0);
     in.SetAxis(kTiltAxis, 0);
+    // The on-screen joystick feeds these two; keys held on a keyboard are the player's own.
+    in.SetAxis("Horizontal", 0);
+    in.SetAxis("Vertical", 0);
 }
 
 void MobileInputManager::SetInput(const VehicleInput& input) {

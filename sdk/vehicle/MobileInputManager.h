@@ -15,6 +15,10 @@
 //
 // Scripted input (autopilot, tests) takes over with SetInput until
 // ReleaseScriptedInput or SetNeutral.
+//
+// It samples after the Input service in the same frame (it makes that service
+// first), so what was fed before a frame drives that frame's fixed steps from
+// the next frame on, as any other input reader sees it.
 
 #include <string_view>
 
@@ -37,14 +41,17 @@ public:
     /// Reads the control scheme from "Controls" (default 1).
     explicit MobileInputManager(World& world);
 
-    /// Reads "Controls" again (after the player switched scheme).
+    /// Reads "Controls" again (after the game stored another scheme).
     void ApplyControlScheme();
+    /// The player switched scheme on our own controls: stores it in "Controls" and applies it.
+    void SetControlScheme(ControlScheme scheme);
     ControlScheme controlScheme() const { return scheme_; }
     /// The value "Controls" held when last read (kept even when out of range).
     int storedControls() const { return stored_; }
 
     /// Every input released: no gas, brake, steer, handbrake or nitro; the on-screen
-    /// buttons and axes are let go and scripted input ends.
+    /// buttons and axes (the joystick's "Horizontal" and "Vertical" too) are let go
+    /// and scripted input ends. Keyboard keys still held drive again next frame.
     void SetNeutral();
     /// Drives from `input` until ReleaseScriptedInput or SetNeutral.
     void SetInput(const VehicleInput& input);

@@ -32,6 +32,10 @@ void Trailer::Apply(const VehicleSettings& settings) {
     rig_.Invalidate();
 }
 
+TrailerCoupling* Trailer::towedBy() const {
+    return towedBy_ && towedBy_->attachedTrailer() == this ? towedBy_ : nullptr;
+}
+
 bool Trailer::isGrounded() const {
     const WheeledBody* w = rig_.wheels();
     return w && w->isGrounded();

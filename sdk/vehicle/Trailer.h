@@ -39,9 +39,9 @@ public:
     void Apply(const VehicleSettings& settings);
     const VehicleSettings& settings() const { return settings_; }
 
-    /// The coupling towing this trailer, or null.
-    TrailerCoupling* towedBy() const { return towedBy_; }
-    bool isCoupled() const { return towedBy_ != nullptr; }
+    /// The coupling towing this trailer, or null (also once the joint broke).
+    TrailerCoupling* towedBy() const;
+    bool isCoupled() const { return towedBy() != nullptr; }
     Rigidbody* rigidbody() const { return rigidbody_.get(); }
     /// The wheels once built (null before the first physics step or while the body is out of the world).
     WheeledBody* wheels() const { return rig_.wheels(); }

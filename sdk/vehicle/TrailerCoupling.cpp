@@ -15,13 +15,6 @@ namespace {
 
 bool InWorld(const Rigidbody* rb) { return rb && rb->body() && rb->body()->isInWorld(); }
 
-/// A world point in the frame of `rb`'s Bullet body (centre of mass, unscaled).
-Vector3 InBodyFrame(const Rigidbody& rb, Vector3 worldPoint) {
-    const Transform& t = rb.transform();
-    const Vector3 com = t.position() + t.rotation() * rb.centerOfMass();
-    return Quaternion::Inverse(t.rotation()) * (worldPoint - com);
-}
-
 }  // namespace
 
 TrailerCoupling::TrailerCoupling() = default;
@@ -50,6 +43,9 @@ bool TrailerCoupling::AttachTrailer(GameObject* trailer) {
 }
 
 bool TrailerCoupling::Attach(Trailer& trailer) {
+    // A joint that broke since the last step (a body left the world) is let go first,
+    // so a trailer switched off and on again couples anew instead of reading as coupled.
+    DropIfBroken();
     if (trailer_.get() == &trailer) return true;  // already coupled: nothing changes, no event
     auto refuse = [&](const std::string& why) {
         Log::Error("TrailerCoupling on '" + name() + "' cannot couple '" + trailer.name() + "': " + why);
@@ -61,25 +57,31 @@ bool TrailerCoupling::Attach(Trailer& trailer) {
     if (!InWorld(own)) return refuse("the towing body is not in the physics world");
     if (!InWorld(towed)) return refuse("the trailer's body is not in the physics world");
     if (own == towed) return refuse("a body cannot tow itself");
+    // Up the chain of towing bodies: coupling a trailer that tows us would close a loop.
+    for (Rigidbody* rb = own; rb;) {
+        const Trailer* t = rb->GetComponent<Trailer>();
+        const TrailerCoupling* by = t ? t->towedBy_ : nullptr;
+        if (!by) break;
+        if (t == &trailer) return refuse("it tows this coupling's own vehicle");
+        rb = by->OwnBody();
+    }
 
     if (trailer_) Uncouple(true);
     if (trailer.towedBy_) trailer.towedBy_->Uncouple(true);
 
     // Snap the trailer in line behind the fifth wheel, moving as the towing body moves there.
-    const Transform& here = transform();
-    const Quaternion heading = here.rotation();
-    const Vector3 fifthWheel = here.position() + heading * attachPoint;
+    const Quaternion heading = own->transform().rotation();
+    const Vector3 fifthWheel = transform().position() + transform().rotation() * attachPoint;
     Transform& tt = trailer.transform();
     tt.SetRotation(heading);
     tt.SetPosition(fifthWheel - heading * trailer.hitchPoint);
-    towed->SetVelocity(own->GetPointVelocity(fifthWheel));
+    towed->SetVelocity(own->GetPointVelocity(tt.position() + heading * towed->centerOfMass()));
     towed->SetAngularVelocity(own->angularVelocity());
 
-    // Frames from the poses the next step will have (the object poses), not the ones Bullet holds now.
-    const Vector3 a = InBodyFrame(*own, fifthWheel);
-    const Vector3 b = trailer.hitchPoint - towed->centerOfMass();
-    joint_ = HitchJoint::Create(*own->body(), a, *towed->body(), b);
-    physics_->AddConstraint(joint_.get(), true);
+    const Transform& ot = own->transform();
+    ownPoint_ = Quaternion::Inverse(ot.rotation()) * (fifthWheel - ot.position());
+    towedPoint_ = trailer.hitchPoint;
+    MakeJoint(*own, *towed);
     jointBodies_[0] = own->body();
     jointBodies_[1] = towed->body();
     if (WheelRig* rig = OwnRig()) rig->Ignore(towed->body());
@@ -93,6 +95,29 @@ bool TrailerCoupling::Attach(Trailer& trailer) {
     return true;
 }
 
+void TrailerCoupling::MakeJoint(Rigidbody& own, Rigidbody& towed) {
+    if (joint_) physics_->RemoveConstraint(joint_.get());
+    ownCom_ = own.centerOfMass();
+    towedCom_ = towed.centerOfMass();
+    // Bullet's frames sit on the centres of mass, with the objects' axes.
+    joint_ = HitchJoint::Create(*own.body(), ownPoint_ - ownCom_, *towed.body(), towedPoint_ - towedCom_);
+    physics_->AddConstraint(joint_.get(), true);
+}
+
+Trailer* TrailerCoupling::attachedTrailer() const { return Intact() ? trailer_.get() : nullptr; }
+
+bool TrailerCoupling::Intact() const {
+    const Trailer* t = trailer_.get();
+    if (!t || !joint_ || !physics_ || !physics_->HasConstraint(joint_.get())) return false;
+    const Rigidbody* own = OwnBody();
+    const Rigidbody* towed = t->rigidbody();
+    return InWorld(own) && InWorld(towed) && own->body() == jointBodies_[0] && towed->body() == jointBodies_[1];
+}
+
+void TrailerCoupling::DropIfBroken() {
+    if ((trailer_ || joint_) && !Intact()) Uncouple(true);
+}
+
 void TrailerCoupling::Detach() {
     if (trailer_ || joint_) Uncouple(true);
 }
@@ -104,7 +129,7 @@ void TrailerCoupling::Uncouple(bool raise) {
     if (WheelRig* rig = OwnRig()) rig->Unignore(jointBodies_[1]);
     if (Trailer* t = trailer_.get()) {
         t->rig().Unignore(jointBodies_[0]);
-        t->towedBy_ = nullptr;
+        if (t->towedBy_ == this) t->towedBy_ = nullptr;
     }
     jointBodies_[0] = jointBodies_[1] = nullptr;
     trailer_ = nullptr;
@@ -112,16 +137,12 @@ void TrailerCoupling::Uncouple(bool raise) {
 }
 
 void TrailerCoupling::FixedUpdate() {
-    if (!joint_) {
-        if (trailer_) Uncouple(true);  // the trailer's own detach left us a stale pointer
-        return;
-    }
-    // A body that left the world took the joint with it: the rig is uncoupled.
+    DropIfBroken();
+    if (!joint_) return;
+    // New tuning moved a centre of mass: the joint must keep holding the same points.
     Rigidbody* own = OwnBody();
-    Trailer* t = trailer_.get();
-    const bool intact = t && physics_->HasConstraint(joint_.get()) && InWorld(own) && InWorld(t->rigidbody()) &&
-                        own->body() == jointBodies_[0] && t->rigidbody()->body() == jointBodies_[1];
-    if (!intact) Uncouple(true);
+    Rigidbody* towed = trailer_->rigidbody();
+    if (own->centerOfMass() != ownCom_ || towed->centerOfMass() != towedCom_) MakeJoint(*own, *towed);
 }
 
 void TrailerCoupling::OnDisable() { Detach(); }
@@ -129,6 +150,7 @@ void TrailerCoupling::OnDisable() { Detach(); }
 void TrailerCoupling::OnDestroy() { Detach(); }
 
 bool TrailerCoupling::AttachSecond(Trailer& second) {
+    DropIfBroken();
     Trailer* first = trailer_.get();
     if (!first) {
         Log::Error("TrailerCoupling on '" + name() + "' cannot couple a second trailer: no first trailer is coupled");
@@ -142,7 +164,7 @@ bool TrailerCoupling::AttachSecond(Trailer& second) {
 }
 
 Trailer* TrailerCoupling::secondTrailer() const {
-    Trailer* first = trailer_.get();
+    Trailer* first = attachedTrailer();
     const TrailerCoupling* behind = first ? first->GetComponent<TrailerCoupling>() : nullptr;
     return behind ? behind->attachedTrailer() : nullptr;
 }

@@ -7,8 +7,14 @@
 // trailer, raises OnTraileAttach / OnTraileDeAttach once.
 //
 // Both bodies must be in the physics world (objects active, Rigidbodies
-// enabled); Attach refuses, logged, otherwise. Disabling or destroying the
-// coupling, or either body leaving the world, detaches.
+// enabled); Attach refuses, logged, otherwise, and refuses a trailer that would
+// end up towing itself through a chain. Disabling or destroying the coupling,
+// or destroying the trailer, detaches at once. Either body leaving the world
+// (object switched off, Rigidbody disabled) breaks the joint at once:
+// IsAttached reads false from then on, and the detach event follows at the
+// coupling's next fixed step (or the next Attach or Detach, if sooner).
+// Changing either body's centre of mass while coupled keeps the joint on the
+// same points.
 
 #include <memory>
 
@@ -50,7 +56,8 @@ public:
     /// Uncouples; nothing happens (and no event) when nothing is coupled.
     void Detach();
     bool IsAttached() const { return attachedTrailer() != nullptr; }
-    Trailer* attachedTrailer() const { return trailer_.get(); }
+    /// The coupled trailer; null once the joint is broken (a body left the world).
+    Trailer* attachedTrailer() const;
 
     /// Couples `second` behind the attached trailer through that trailer's own
     /// coupling (added to it, with the default attach point, when it has none).
@@ -68,10 +75,19 @@ private:
     Rigidbody* OwnBody() const;
     WheelRig* OwnRig() const;
     void Uncouple(bool raise);
+    /// The joint still holds both bodies as they were joined.
+    bool Intact() const;
+    /// Uncouples (with the event) when the joint broke since the last look.
+    void DropIfBroken();
+    /// (Re)makes the joint from the stored points and the bodies' current centres of mass.
+    void MakeJoint(Rigidbody& own, Rigidbody& towed);
 
     Ref<Trailer> trailer_;
     std::unique_ptr<btTypedConstraint> joint_;
     PhysicsWorld* physics_ = nullptr;
     // The two Bullet bodies as joined: only compared, never used, as either may be gone.
     const btCollisionObject* jointBodies_[2] = {nullptr, nullptr};
+    // The joined points in each body's object frame (m), and the centres of mass the joint was made for.
+    Vector3 ownPoint_, towedPoint_;
+    Vector3 ownCom_, towedCom_;
 };

@@ -52,8 +52,8 @@ struct VehicleSettings {
     std::string name = "vehicle";
     /// kg.
     float mass = 8000.0f;
-    /// Centre of mass relative to the object's origin (m, local). Honoured by the
-    /// bare tuning harness; on a scene object the origin itself is the centre of mass.
+    /// Centre of mass relative to the object's origin (m, local); Apply sets it on
+    /// the Rigidbody (a coupled trailer's hitch keeps its points when it changes).
     Vector3 centreOfMassOffset;
     /// Total torque at the driven wheels at full throttle (N·m); 0 for a trailer.
     float engineTorque = 26000.0f;

@@ -11,7 +11,6 @@
 WheelRig::~WheelRig() { Release(); }
 
 void WheelRig::Release() {
-    if (wheels_ && physics_) physics_->RemoveAction(wheels_->action());
     wheels_.reset();
     body_ = nullptr;
     physics_ = nullptr;
@@ -29,7 +28,6 @@ WheeledBody* WheelRig::Sync(PhysicsWorld& physics, Rigidbody* rb, const VehicleS
     body_ = body;
     wheels_ = std::make_unique<WheeledBody>(physics.dynamics(), *body, settings, rb->centerOfMass());
     for (const btCollisionObject* o : ignored_) wheels_->Ignore(o);
-    physics.AddAction(wheels_->action());
     dirty_ = false;
     return wheels_.get();
 }

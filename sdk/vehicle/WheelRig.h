@@ -1,8 +1,7 @@
 #pragma once
 // Keeps a WheeledBody on a Rigidbody's Bullet body as the body comes and goes
-// (objects switched off and on, settings applied again), with its action in
-// the physics world and its wheel rays told what to pass through. Shared by
-// VehicleController and Trailer.
+// (objects switched off and on, settings applied again), with its wheel rays
+// told what to pass through. Shared by VehicleController and Trailer.
 
 #include <memory>
 #include <string>

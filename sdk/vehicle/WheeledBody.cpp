@@ -25,6 +25,16 @@ bool Finite(const btTransform& t) {
 
 }  // namespace
 
+// Bullet runs actions after it has moved the bodies, so the suspension's answer to
+// a step's gravity would sit in the chassis velocity between steps: a parked truck
+// would read as rising at g·dt. PreStep runs the wheels before the step instead,
+// with this step's pedals; the action Bullet sees does nothing.
+class WheeledBody::Vehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* /*world*/, btScalar /*dt*/) override {}
+};
+
 // Wheel rays skip the vehicle's own bodies, coupled trailers and trigger volumes.
 class WheeledBody::Raycaster : public btVehicleRaycaster {
 public:
@@ -65,7 +75,7 @@ WheeledBody::WheeledBody(btDynamicsWorld& world, btRigidBody& chassis, const Veh
     raycaster_ = std::make_unique<Raycaster>(world);
     raycaster_->ignored.push_back(&chassis);
     btRaycastVehicle::btVehicleTuning tuning;
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster_.get());
+    vehicle_ = std::make_unique<Vehicle>(tuning, &chassis, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     // Heavy bodies on springs must never fall asleep under the driver.
     chassis.setActivationState(DISABLE_DEACTIVATION);
@@ -92,7 +102,16 @@ WheeledBody::WheeledBody(btDynamicsWorld& world, btRigidBody& chassis, const Veh
             if (a.x < 0 && b.x > 0 && Mathf::Abs(a.z - b.z) < 0.05f)
                 axles_.emplace_back(static_cast<int>(i), static_cast<int>(j));
         }
-    for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->updateWheelTransform(i, false);
+    // Bullet leaves a new wheel's spring force, grip and contact unset, and the first
+    // step reads them: start every wheel at rest, in the air.
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        vehicle_->updateWheelTransformsWS(info, false);
+        info.m_raycastInfo.m_contactPointWS = info.m_raycastInfo.m_hardPointWS;
+        info.m_raycastInfo.m_groundObject = nullptr;
+        info.m_skidInfo = 1;
+    }
+    ResetSuspension();
     lastGood_ = chassis.getCenterOfMassTransform();
 }
 
@@ -159,6 +178,15 @@ void WheeledBody::PreStep(const DriveCommand& cmd, float dt) {
     if (chassis_->isStaticOrKinematicObject()) {
         appliedBrake_ = 1;
         holding_ = anchored_ = false;
+        // The wheels still find the ground under it, for the renderer; Bullet's springs
+        // and tyres would divide by its zero inverse mass.
+        for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+            btWheelInfo& info = vehicle_->getWheelInfo(i);
+            vehicle_->updateWheelTransform(i, false);
+            vehicle_->rayCast(info);
+            info.m_wheelsSuspensionForce = 0;
+            info.m_deltaRotation = 0;
+        }
         return;
     }
     // Bullet's wheels push the chassis without waking it, and the engine lets a
@@ -218,6 +246,7 @@ void WheeledBody::PreStep(const DriveCommand& cmd, float dt) {
         ApplyHold(dt);
     else
         anchored_ = false;
+    vehicle_->updateVehicle(dt);
 }
 
 void WheeledBody::ApplyAntiRoll() {

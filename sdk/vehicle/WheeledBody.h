@@ -1,10 +1,11 @@
 #pragma once
 // A Bullet rigid body on raycast wheels: the part of a truck or trailer that
-// talks to Bullet. It owns the raycast vehicle (an action its owner adds to
-// the dynamics world) and, before each physics step, turns a DriveCommand into
-// wheel forces, brakes and steering, plus what keeps a heavy body sane: anti-roll
-// bars, drag, a hold that stops creep on slopes while braked at rest, speed caps
-// and a guard that puts a body with a non-finite state back on its last good pose.
+// talks to Bullet. It owns the raycast vehicle and, before each physics step,
+// turns a DriveCommand into wheel forces, brakes and steering, plus what keeps a
+// heavy body sane: anti-roll bars, drag, a hold that stops creep on slopes while
+// braked at rest, speed caps and a guard that puts a body with a non-finite state
+// back on its last good pose; then it runs the wheels (ground rays, springs,
+// tyre grip) for that step. So a body at rest reads a zero velocity between steps.
 //
 // Used by VehicleController and Trailer on scene objects, and directly on bare
 // Bullet by the tuning tests.
@@ -25,7 +26,7 @@ class btRigidBody;
 
 class WheeledBody {
 public:
-    /// Builds the wheels on `chassis` (which must be in `world`); the caller adds action().
+    /// Builds the wheels on `chassis` (which must be in `world`).
     /// `centreOfMass` is where the body's own frame sits in the object's frame (m, local):
     /// wheel positions in `settings` are in the object's frame.
     WheeledBody(btDynamicsWorld& world, btRigidBody& chassis, const VehicleSettings& settings,
@@ -34,6 +35,8 @@ public:
     WheeledBody(const WheeledBody&) = delete;
     WheeledBody& operator=(const WheeledBody&) = delete;
 
+    /// The raycast vehicle as Bullet sees it (debug drawing). It steps in PreStep,
+    /// so adding it to a world as an action changes nothing.
     btActionInterface* action() { return vehicle_.get(); }
     btRigidBody& chassis() const { return *chassis_; }
     const VehicleSettings& settings() const { return settings_; }
@@ -42,7 +45,7 @@ public:
     void Ignore(const btCollisionObject* object);
     void Unignore(const btCollisionObject* object);
 
-    /// Call before each physics step of `dt` seconds.
+    /// Call before each physics step of `dt` seconds, once: it runs the wheels too.
     void PreStep(const DriveCommand& command, float dt);
     /// Puts the body back at its last finite pose, still, when any of its state is
     /// NaN or infinite. True when it had to. PreStep calls it first.
@@ -68,6 +71,7 @@ public:
 
 private:
     class Raycaster;
+    class Vehicle;
     float TorqueFactorAt(float speedFraction) const;
     void ApplyAntiRoll();
     void ApplyResistance(float speedMs, const btVector3& forward);

@@ -1,8 +1,8 @@
 #pragma once
 // A bare Bullet world with a height-field ground, a truck and optionally a
-// coupled tanker, stepped the way the game steps them: drive logic, wheel
-// forces, one 0.02 s Bullet step. Used to tune the default truck without the
-// rest of the engine.
+// coupled tanker, stepped the way the game steps them: drive logic and wheels
+// (WheeledBody::PreStep), one 0.02 s Bullet step. Used to tune the default
+// truck without the rest of the engine.
 
 #include <cmath>
 #include <memory>
@@ -65,10 +65,7 @@ struct BareRig {
     ~BareRig() {
         if (hitch) world.removeConstraint(hitch.get());
         for (BareBody* b : {&trailer, &truck})
-            if (b->body) {
-                world.removeAction(b->wheels->action());
-                world.removeRigidBody(b->body.get());
-            }
+            if (b->body) world.removeRigidBody(b->body.get());
         world.removeCollisionObject(&terrain);
     }
 
@@ -82,7 +79,6 @@ struct BareRig {
         b.body->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
         world.addRigidBody(b.body.get());
         b.wheels = std::make_unique<WheeledBody>(world, *b.body, s);
-        world.addAction(b.wheels->action());
     }
 
     void AddTruck(btVector3 position = btVector3(0, 1.0f, 0)) {

@@ -22,14 +22,15 @@ TEST(WheeledBodyTuning, SettlesOnItsSpringsWithoutJitter) {
     rig.AddTruck();
     rig.Run({}, 3);
     const Vector3 rest = rig.Position(rig.truck);
-    // The raycast suspension pays back each step's gravity, so the body's velocity
-    // reads g·dt upwards at rest: judge jitter by the pose.
-    float wander = 0;
+    float wander = 0, speed = 0;
     for (int i = 0; i < 100; ++i) {
         rig.Step({});
         wander = std::max(wander, Vector3::Distance(rest, rig.Position(rig.truck)));
+        speed = std::max(speed, static_cast<float>(rig.truck.body->getLinearVelocity().length()));
     }
     EXPECT_LT(wander, 0.005f);
+    // The springs answer this step's gravity, not the last one's: at rest means still.
+    EXPECT_LT(speed, 0.02f);
     EXPECT_EQ(rig.truck.wheels->groundedWheels(), 6);
     // Origin near axle height: wheel radius above the ground.
     EXPECT_NEAR(rest.y, 0.55f, 0.15f);
