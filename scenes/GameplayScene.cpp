@@ -1,0 +1,311 @@
+#include "scenes/GameplayScene.h"
+
+#include <cstdio>
+
+#include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/cameras/SmoothFollow_CE.h"
+#include "game/level_play/Checkpoint.h"
+#include "game/level_play/CheckpointController.h"
+#include "game/level_play/LevelManger.h"
+#include "game/level_play/LevelProperties.h"
+#include "game/level_play/TruckAttachHandler.h"
+#include "game/level_play/UIManagerObject.h"
+#include "scenes/EnvironmentNavMesh.h"
+#include "scenes/LevelContent.h"
+#include "scenes/VehiclePrefabs.h"
+#include "scenes/content/ContentCache.h"
+
+namespace {
+
+Vector3 Grounded(const EnvironmentTerrain& t, const LevelPlacement& p, float above) {
+    if (p.hasY) return p.position;
+    return {p.position.x, t.GroundHeight(p.position.x, p.position.z) + above, p.position.z};
+}
+
+GameObject* Marker(World& w, GameObject* parent, const std::string& name, const EnvironmentTerrain& t,
+                   const LevelPlacement& p, float above) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->transform().SetPositionAndRotation(Grounded(t, p, above), Quaternion::Euler(0, p.yaw, 0));
+    return go;
+}
+
+GameObject* Volume(World& w, GameObject* parent, const std::string& name, const char* tag, const EnvironmentTerrain& t,
+                   const LevelVolume& v) {
+    // A volume on the ground stands on it; one with a height is centred there.
+    GameObject* go = Marker(w, parent, name, t, v.at, v.at.hasY ? 0.0f : v.size.y * 0.5f);
+    go->tag = tag;
+    go->AddComponentWith<BoxCollider>([&](BoxCollider& b) {
+        b.SetSize(v.size);
+        b.SetIsTrigger(true);
+    });
+    return go;
+}
+
+std::string Numbered(const char* stem, int n) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s %02d", stem, n);
+    return buf;
+}
+
+GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& t, const LevelPlacement& p) {
+    LevelVolume v{p, {1.5f, 1.5f, 1.5f}};
+    if (!p.hasY) v.at.position.y = 0;
+    GameObject* go = Volume(w, parent, Numbered("coin", n), "coin", t, v);
+    if (!p.hasY) go->transform().SetPosition(go->transform().position() + Vector3{0, 0.5f, 0});
+    return go;
+}
+
+}  // namespace
+
+GameObject* BuildLevelContent(World& w, const LevelSpec& spec, const EnvironmentTerrain& t, GameObject* parent,
+                              const std::string& name, const std::vector<PrefabRef>& dummies) {
+    GameObject* root = w.CreateGameObject(name, parent);
+    root->SetActive(false);
+    LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.spec = spec; });
+
+    c->playerposition = Marker(w, root, "playerposition", t, spec.playerposition, kMarkerHeight);
+    const LevelPropertiesSpec& p = spec.properties;
+    root->AddComponentWith<LevelProperties>([&](LevelProperties& lp) {
+        lp.playerposition = c->playerposition;
+        lp.isTrailor = p.isTrailor;
+        lp.showEndAnimation = p.showEndAnimation;
+        lp.Reward = p.Reward;
+        lp.levelTime = p.levelTime;
+        lp.statment = p.statment;
+        lp.lowSpeedAngle = p.lowSpeedAngle;
+        lp.speedLimiter = p.speedLimiter;
+    });
+    if (spec.attach) {
+        c->attach = Volume(w, root, "Attach", "Attach", t, spec.attach->zone);
+        c->truckPosition = Marker(w, root, "truckPosition", t, spec.attach->truckPosition, kMarkerHeight);
+        // The handler lives beside the zone: the zone's object is destroyed when its ring fills.
+        GameObject* cutCamera = w.CreateGameObject("AttachCamera", root);
+        cutCamera->transform().SetPosition(c->attach->transform().position() + Vector3{0, 6, 0});
+        cutCamera->AddComponent<Camera>();
+        cutCamera->AddComponentWith<SmoothFollow_CE>([](SmoothFollow_CE& f) {
+            f.distance = 14;
+            f.height = 6;
+        });
+        cutCamera->SetActive(false);
+        GameObject* handler = w.CreateGameObject("AttachCutScene", root);
+        handler->transform().SetPositionAndRotation(c->attach->transform().position(),
+                                                    c->attach->transform().rotation());
+        handler->AddComponentWith<TruckAttachHandler>([&](TruckAttachHandler& h) {
+            h.DummiesTruck = dummies;
+            h.camera = cutCamera;
+            h.truckPosition = c->truckPosition;
+            h.isSecondTruck = spec.attach->isSecondTruck;
+        });
+    }
+    if (spec.finish) {
+        c->finish = Volume(w, root, "Finish", "Finish", t, *spec.finish);
+        // The trigger switches off the second child (the marker) on arrival.
+        w.CreateGameObject("FinishEffect", c->finish);
+        GameObject* mark = w.CreateGameObject("FinishMarker", c->finish);
+        mark->AddComponentWith<MeshFilter>(
+            [&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Cylinder, {spec.finish->size.x, 0.1f, spec.finish->size.z}); });
+        mark->AddComponent<MeshRenderer>();
+    }
+    if (!spec.checkpoints.empty()) {
+        GameObject* chain = w.CreateGameObject("Checkpoints", root);
+        std::vector<Ref<Checkpoint>> list;
+        for (size_t i = 0; i < spec.checkpoints.size(); ++i) {
+            GameObject* cp = Marker(w, chain, Numbered("Checkpoint", int(i) + 1), t, spec.checkpoints[i], kMarkerHeight);
+            // Where the level starts uncoupled, checkpoint 0 is the coupling place: the
+            // cut-scene passes it, and driving through it first would skip checkpoint 1.
+            if (!(spec.attach && i == 0)) {
+                // A gate across the road; untagged, so it is not taken for a bonus ring.
+                cp->AddComponentWith<BoxCollider>([](BoxCollider& b) {
+                    b.SetCenter({0, 2, 0});
+                    b.SetSize({16, 6, 4});
+                    b.SetIsTrigger(true);
+                });
+            }
+            list.push_back(cp->AddComponent<Checkpoint>());
+            // The controller switches on the current checkpoint only.
+            cp->SetActive(false);
+            c->checkpoints.push_back(cp);
+        }
+        chain->AddComponentWith<CheckpointController>([&](CheckpointController& cc) {
+            cc.CheckpointsList = list;
+            cc.FinalPoint = c->finish;
+        });
+        // The destination appears when the chain is done.
+        if (c->finish) c->finish->SetActive(false);
+    }
+    if (spec.parkingSpot) c->parkingSpot = Marker(w, root, "ParkingSpot", t, *spec.parkingSpot, 0);
+    if (!spec.coins.empty()) {
+        c->coins = w.CreateGameObject("Coins", root);
+        for (size_t i = 0; i < spec.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, spec.coins[i]);
+    }
+    if (!spec.rings.empty()) {
+        GameObject* rings = w.CreateGameObject("Rings", root);
+        for (size_t i = 0; i < spec.rings.size(); ++i) {
+            LevelVolume v{spec.rings[i], {7, 6, 7}};
+            Volume(w, rings, Numbered("CheckPoint", int(i) + 1), "CheckPoint", t, v);
+        }
+    }
+    for (size_t i = 0; i < spec.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), "Water", t, spec.water[i]);
+    for (size_t i = 0; i < spec.fail.size(); ++i) Volume(w, root, Numbered("Fail", int(i) + 1), "Fail", t, spec.fail[i]);
+    return root;
+}
+
+GameObject* BuildEnvironment(World& w, const std::string& name, const std::string& objectName,
+                             EnvironmentTerrainRef& terrainOut) {
+    const LoadedEnvironment env = LoadEnvironmentCached(name);
+    terrainOut = env.terrain;
+    const EnvironmentTerrain& t = *env.terrain;
+    const EnvironmentSpec& s = t.spec();
+    w.Service<PhysicsWorld>();  // names the "Ground" layer
+    const int ground = LayerMask::NameToLayer("Ground");
+
+    GameObject* root = w.CreateGameObject(objectName);
+    root->SetActive(false);
+    root->AddComponentWith<EnvironmentNavMesh>([&](EnvironmentNavMesh& n) {
+        n.source = env.navSource;
+        n.cachePath = env.navCachePath;
+    });
+
+    auto data = std::make_shared<TerrainData>();
+    data->name = s.name;
+    data->size = s.size;
+    data->heightmap = "environments/" + s.name + ".json";
+    data->heightmapResolution = s.resolution;
+    GameObject* terrain = w.CreateGameObject("Terrain", root);
+    terrain->layer = ground;
+    terrain->transform().SetPosition(s.origin);
+    terrain->AddComponentWith<Terrain>([&](Terrain& tr) { tr.terrainData = data; });
+    terrain->AddComponent<TerrainCollider>()->SetHeights(s.resolution, s.resolution, t.NormalisedHeights(), s.size);
+
+    if (!t.bridges().empty()) {
+        GameObject* bridges = w.CreateGameObject("Bridges", root);
+        auto mat = std::make_shared<Material>("Bridge");
+        mat->SetColor("_Color", Color(0.45f, 0.4f, 0.35f));
+        for (const BridgeBox& b : t.bridges()) {
+            GameObject* go = w.CreateGameObject(b.deck ? "Deck" : "Rail", bridges);
+            go->layer = ground;
+            go->transform().SetPositionAndRotation(b.centre, b.rotation);
+            go->AddComponentWith<BoxCollider>([&](BoxCollider& c) { c.SetSize(b.size); });
+            go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Box, b.size); });
+            go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        }
+    }
+    if (!s.lakes.empty()) {
+        GameObject* water = w.CreateGameObject("Water", root);
+        auto mat = std::make_shared<Material>("Water");
+        mat->SetColor("_Color", Color(0.2f, 0.4f, 0.6f, 0.8f));
+        mat->renderQueue = 3000;
+        for (const LakeSpec& lake : s.lakes) {
+            GameObject* go = w.CreateGameObject("Lake", water);
+            go->transform().SetPosition({lake.centre.x, s.waterLevel, lake.centre.y});
+            go->AddComponentWith<MeshFilter>([&](MeshFilter& f) {
+                f.sharedMesh = Mesh::Primitive(PrimitiveType::Plane, {lake.radius * 2 + 20, 0, lake.radius * 2 + 20});
+            });
+            go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        }
+    }
+    return root;
+}
+
+GameObject* GameplayScene::Content(const std::string& mode, int number) const {
+    if (mode == kModeFree) return freemode;
+    const auto& list = mode == kModeParking ? parkingLevels : AllLevelContent;
+    if (list.empty()) return nullptr;
+    const int index = number - 1;
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)] : list[0];
+}
+
+namespace {
+
+GameObject* Placeholder(World& w, const char* name, GameObject* parent, bool active = true) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->SetActive(active);
+    return go;
+}
+
+/// The level manager with every reference the scene can give it, switched on last
+/// so its set-up (in Awake) sees the whole scene.
+LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
+    GameObject* canvas = Placeholder(w, "drive_canvas", nullptr);
+    GameObject* rig = Placeholder(w, "drive_camera", nullptr);
+    rig->AddComponent<Camera>();
+    GameObject* fly = Placeholder(w, "flybutton", canvas, false);
+    GameObject* flyEnd = Placeholder(w, "flyendButton", canvas, false);
+    GameObject* freeTimer = Placeholder(w, "FreeModeTimer", canvas, false);
+    GameObject* horn = Placeholder(w, "hornButton", canvas);
+    GameObject* respawn = Placeholder(w, "textRespawn", canvas);
+    respawn->AddComponent<Text>();
+    GameObject* filler = Placeholder(w, "attachFiller", canvas, false);
+    Image* ring = filler->AddComponent<Image>();
+
+    GameObject* ui = Placeholder(w, "UIManagerObject", nullptr);
+    ui->AddComponent<UIManagerObject>();
+
+    GameObject* go = w.CreateGameObject("LevelManger");
+    go->SetActive(false);
+    LevelManger* lm = go->AddComponentWith<LevelManger>([&](LevelManger& m) {
+        m.offRoadEnv = scene.offRoadEnv;
+        m.parkingEnv = scene.parkingEnv;
+        m.Players = scene.Players;
+        m.AllLevelContent = scene.AllLevelContent;
+        m.parkingLevels = scene.parkingLevels;
+        m.AllCoins = scene.AllCoins;
+        m.carPositionFreeMode = scene.carPositionFreeMode;
+        m.freemode = scene.freemode;
+        m.drive_canvas = canvas;
+        m.drive_camera = rig;
+        m.cameraSettarget = rig;
+        m.flybutton = fly;
+        m.flyendButton = flyEnd;
+        m.FreeModeTimer = freeTimer;
+        m.hornButton = horn;
+        m.textRespawn = respawn;
+        m.attachFiller = ring;
+    });
+    go->SetActive(true);
+    return lm;
+}
+
+}  // namespace
+
+GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options) {
+    GameplayScene scene;
+    scene.vehicles = LoadVehiclesOrFallback();
+    scene.Players = MakeVehiclePrefabs(scene.vehicles);
+    const std::vector<PrefabRef> dummies = MakeDummyPrefabs(scene.vehicles);
+    scene.offRoadEnv = BuildEnvironment(w, "offroad", "offRoadEnv", scene.offRoadTerrain);
+    scene.parkingEnv = BuildEnvironment(w, "parking", "parkingEnv", scene.parkingTerrain);
+
+    GameObject* levels = w.CreateGameObject("AllLevelContent");
+    for (int n = 1; n <= kChallangeLevels; ++n)
+        scene.AllLevelContent.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeChallange, n),
+                                                          *scene.offRoadTerrain, levels, Numbered("Level", n), dummies));
+    GameObject* parking = w.CreateGameObject("parkingLevels");
+    for (int n = 1; n <= kParkingLevels; ++n)
+        scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),
+                                                        *scene.parkingTerrain, parking, Numbered("Parking", n), dummies));
+
+    const LevelSpec free = LoadLevelOrFallback(kModeFree, 1);
+    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode");
+    LevelContent* fc = scene.freemode->GetComponent<LevelContent>();
+    scene.carPositionFreeMode = fc->playerposition;
+    scene.carPositionFreeMode->name = "carPositionFreeMode";
+    // Free-roam coins are switched on and off apart from their content.
+    scene.AllCoins = fc->coins ? fc->coins.get() : w.CreateGameObject("Coins", scene.freemode);
+    scene.AllCoins->name = "AllCoins";
+    scene.AllCoins->SetActive(false);
+
+    if (options.levelManager) scene.levelManger = AddLevelManger(w, scene);
+    return scene;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Sits on the root of every level content (and the free-roam content): the
+// level as its file described it, and the objects built from it, so the level
+// manager and tests find the start marker and objectives without searching.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "scenes/content/LevelSpec.h"
+
+class LevelContent : public Component {
+public:
+    LevelSpec spec;
+    // Handles, not pointers: zones and coins are destroyed while the level is played.
+    Ref<GameObject> playerposition;
+    /// The coupling zone ("Attach"), or null in levels that start coupled (and once it is used).
+    Ref<GameObject> attach;
+    /// Where the vehicle reappears after the coupling cut-scene, or null.
+    Ref<GameObject> truckPosition;
+    /// The destination ("Finish"), or null.
+    Ref<GameObject> finish;
+    Ref<GameObject> parkingSpot;
+    /// The checkpoint chain in driving order.
+    std::vector<Ref<GameObject>> checkpoints;
+    /// Parent of the coins, or null.
+    Ref<GameObject> coins;
+};

@@ -1,0 +1,132 @@
+#include "scenes/VehiclePrefabs.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level_play/TriggerObject.h"
+#include "sdk/vehicle/Trailer.h"
+#include "sdk/vehicle/TrailerCoupling.h"
+#include "sdk/vehicle/VehicleController.h"
+
+namespace {
+
+void Box(GameObject* go, Vector3 centre, Vector3 size) {
+    go->AddComponentWith<BoxCollider>([&](BoxCollider& b) {
+        b.SetCenter(centre);
+        b.SetSize(size);
+    });
+}
+
+/// A coloured box for the renderer (no collider).
+GameObject* Look(World& w, GameObject* parent, const char* name, Vector3 localPos, Vector3 size, Color colour) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(localPos);
+    go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Box, size); });
+    auto mat = std::make_shared<Material>(std::string(name));
+    mat->SetColor("_Color", colour);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    return go;
+}
+
+GameObject* Tanker(World& w, GameObject* parent, const char* name, Vector3 localPos, int layer) {
+    GameObject* t = w.CreateGameObject(name, parent);
+    t->layer = layer;
+    t->transform().SetLocalPosition(localPos);
+    t->AddComponent<Rigidbody>();
+    Box(t, {0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f});
+    t->AddComponent<Trailer>();
+    Look(w, t, "Tank", {0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f}, Color(0.85f, 0.85f, 0.82f));
+    return t;
+}
+
+}  // namespace
+
+Vector3 TrailerSeat(Vector3 attachPoint) {
+    return {attachPoint.x - kDefaultTankerHitchPoint.x, 0, attachPoint.z - kDefaultTankerHitchPoint.z};
+}
+
+PrefabRef MakeVehiclePrefab(const VehicleSpec& spec) {
+    return std::make_shared<Prefab>(spec.name, [spec](GameObject& root) {
+        World& w = root.world();
+        w.Service<PhysicsWorld>();  // names the "Vehicle" layer
+        const int layer = LayerMask::NameToLayer("Vehicle");
+        root.layer = layer;
+        root.tag = "Player";
+        root.AddComponent<Rigidbody>();
+        const VehicleVisualSpec& v = spec.visual;
+        Box(&root, {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length});
+        const float cabZ = v.length * 0.5f - 1.5f;
+        Box(&root, {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f});
+        Look(w, &root, "Body", {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length}, v.bodyColour);
+        Look(w, &root, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
+
+        root.AddComponentWith<VehicleController>([&](VehicleController& c) {
+            c.Apply(spec.physics);
+            c.lowSpeedSteerAngle = spec.lowSpeedSteerAngle;
+            c.highSpeedSteerAngle = spec.highSpeedSteerAngle;
+        });
+        root.AddComponentWith<TrailerCoupling>([&](TrailerCoupling& c) { c.attachPoint = spec.trailerAttachPoint; });
+        root.AddComponentWith<VehicleContent>([&](VehicleContent& c) { c.spec = spec; });
+
+        // The tanker rides with its king pin over the fifth wheel; the second
+        // one waits behind it, switched off, for levels that couple two.
+        const Vector3 seat = TrailerSeat(spec.trailerAttachPoint);
+        GameObject* trailer = Tanker(w, &root, "trailerBody", seat, layer);
+        GameObject* knob = w.CreateGameObject("truckKnob", trailer);
+        knob->transform().SetLocalPosition({0, 0.6f, -5.0f});
+        knob->AddComponent<Animator>()->SetEnabled(false);
+        const Vector3 second = seat + Vector3{0, 0, kDefaultTankerAttachPoint.z - kDefaultTankerHitchPoint.z};
+        GameObject* secondTrailer = Tanker(w, &root, "secondTrailer", second, layer);
+        secondTrailer->SetActive(false);
+
+        GameObject* arrow = Look(w, &root, "arrow", {0, 1.3f + v.cabHeight + 2.0f, cabZ}, {0.6f, 0.3f, 1.6f},
+                                 Color(1.0f, 0.8f, 0.1f));
+        arrow->SetActive(false);
+        GameObject* coinEffect = w.CreateGameObject("coinEffect", &root);
+        coinEffect->SetActive(false);
+        GameObject* ringEffect = w.CreateGameObject("CheckpointEffect", &root);
+        ringEffect->SetActive(false);
+
+        root.AddComponentWith<TriggerObject>([&](TriggerObject& t) {
+            t.trailerBody = trailer;
+            t.secondTrailer = secondTrailer;
+            t.arrow = arrow;
+            t.truckKnob = knob;
+            t.coinEffect = coinEffect;
+            t.CheckpointEffect = ringEffect;
+        });
+    });
+}
+
+PrefabRef MakeDummyPrefab(const VehicleSpec& spec) {
+    return std::make_shared<Prefab>("Dummy " + spec.name, [spec](GameObject& root) {
+        World& w = root.world();
+        const VehicleVisualSpec& v = spec.visual;
+        GameObject* model = w.CreateGameObject("Model", &root);
+        const float cabZ = v.length * 0.5f - 1.5f;
+        Look(w, model, "Body", {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length}, v.bodyColour);
+        Look(w, model, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
+        model->SetActive(false);
+        Look(w, &root, "Tanker", TrailerSeat(spec.trailerAttachPoint) + Vector3{0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f},
+             Color(0.85f, 0.85f, 0.82f));
+    });
+}
+
+std::vector<PrefabRef> MakeDummyPrefabs(const std::vector<VehicleSpec>& specs) {
+    std::vector<PrefabRef> out;
+    for (const VehicleSpec& s : specs) out.push_back(MakeDummyPrefab(s));
+    return out;
+}
+
+std::vector<PrefabRef> MakeVehiclePrefabs(const std::vector<VehicleSpec>& specs) {
+    std::vector<PrefabRef> out;
+    out.reserve(specs.size());
+    for (const VehicleSpec& s : specs) out.push_back(MakeVehiclePrefab(s));
+    return out;
+}

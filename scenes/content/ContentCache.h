@@ -1,0 +1,45 @@
+#pragma once
+// What the scenes read from content/, loaded with its fallbacks:
+// a bad file is logged ("Content: file: path: problem") and replaced, never fatal.
+//
+//  - an environment that does not load becomes a flat plain of the same name;
+//  - a level that does not load is played as the first loadable level of its
+//    list (as an out-of-range level number is), or as a plain drive ahead;
+//  - a vehicle list that does not load becomes twelve stock trucks.
+//
+// Environment terrains (heights, bridges, navigation input) are costly to make
+// and are kept for the process, keyed by the file's text, so a second scene
+// load reuses them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshSource.h"
+#include "scenes/content/EnvironmentSpec.h"
+#include "scenes/content/LevelSpec.h"
+#include "scenes/content/VehicleSpec.h"
+
+/// An environment ready to be built into a scene.
+struct LoadedEnvironment {
+    EnvironmentTerrainRef terrain;
+    /// Ground, water (not walkable) and bridge decks for the navigation mesh.
+    std::shared_ptr<const NavMeshSource> navSource;
+    /// Where the built mesh is cached on disk.
+    std::string navCachePath;
+};
+
+/// Navigation settings for a truck-sized agent on a kilometre-sized terrain.
+NavMeshBuildSettings TruckNavSettings();
+
+/// The environment `name` ("offroad", "parking"), from the process cache when its file is unchanged.
+LoadedEnvironment LoadEnvironmentCached(const std::string& name);
+/// Level `number` of `mode`, or its fallback. `errors` receives what was wrong (also logged).
+LevelSpec LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errors = nullptr);
+/// Every vehicle, or twelve stock trucks when vehicles.json does not load.
+std::vector<VehicleSpec> LoadVehiclesOrFallback(ContentErrors* errors = nullptr);
+/// Writes each problem to the log as "Content: " + message.
+void LogContentErrors(const ContentErrors& errors);
+/// Forgets the cached environments (tests that rewrite content).
+void ClearContentCache();

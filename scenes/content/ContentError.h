@@ -1,0 +1,23 @@
+#pragma once
+// A problem found in a content file: which file, where in it (a JSON path such
+// as "$.coins[3][1]") and what is wrong. Loading collects every problem of a
+// file instead of stopping at the first, so an author fixes them in one pass.
+
+#include <string>
+#include <vector>
+
+struct ContentError {
+    /// Path of the file relative to the content folder ("levels/challange/03.json").
+    std::string file;
+    /// JSON path of the offending value, "$" for the whole document.
+    std::string path;
+    std::string problem;
+
+    /// "file: path: problem", as written to the log.
+    std::string message() const { return file + ": " + path + ": " + problem; }
+};
+
+using ContentErrors = std::vector<ContentError>;
+
+/// All messages, one per line.
+std::string FormatErrors(const ContentErrors& errors);

@@ -1,0 +1,83 @@
+#pragma once
+// One level as its content file describes it: the LevelProperties values, the
+// start marker and the objective objects with their tags. Positions are world
+// metres; a position given as (x, z) is put on the ground when the level is built.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "scenes/content/ContentError.h"
+
+/// The game modes' names, as saved in "Mode".
+inline constexpr const char* kModeChallange = "challange";
+inline constexpr const char* kModeParking = "ParkingMode";
+inline constexpr const char* kModeFree = "free";
+inline constexpr int kChallangeLevels = 25;
+inline constexpr int kParkingLevels = 40;
+
+/// A marker: a position and a heading (degrees, clockwise from +z seen from above).
+struct LevelPlacement {
+    Vector3 position;
+    /// False when the file gave (x, z) only: the builder puts it on the ground.
+    bool hasY = false;
+    float yaw = 0;
+};
+
+/// A box trigger volume centred at its placement (on the ground: its bottom sits there).
+struct LevelVolume {
+    LevelPlacement at;
+    /// m.
+    Vector3 size{4, 4, 4};
+};
+
+struct LevelPropertiesSpec {
+    bool isTrailor = true;
+    bool showEndAnimation = false;
+    int Reward = 1000;
+    /// s.
+    float levelTime = 0;
+    std::string statment;
+    /// degrees.
+    float lowSpeedAngle = 10;
+    /// km/h.
+    float speedLimiter = 35;
+};
+
+/// The coupling zone of a level that starts without a trailer.
+struct LevelAttachSpec {
+    LevelVolume zone;
+    /// Where the vehicle reappears with the trailer coupled.
+    LevelPlacement truckPosition;
+    bool isSecondTruck = false;
+};
+
+struct LevelSpec {
+    /// Relative path of the file it came from.
+    std::string file;
+    std::string mode;
+    int number = 1;
+    std::string environment;
+    LevelPropertiesSpec properties;
+    LevelPlacement playerposition;
+    std::optional<LevelAttachSpec> attach;
+    /// The checkpoint chain, in driving order.
+    std::vector<LevelPlacement> checkpoints;
+    std::optional<LevelVolume> finish;
+    /// Parking levels: where the truck must be parked.
+    std::optional<LevelPlacement> parkingSpot;
+    std::vector<LevelPlacement> coins;
+    /// Bonus rings, tagged "CheckPoint".
+    std::vector<LevelPlacement> rings;
+    std::vector<LevelVolume> water;
+    std::vector<LevelVolume> fail;
+};
+
+/// Relative path of a level's file: levels/challange/07.json, levels/parking/12.json, levels/free.json.
+std::string LevelFile(const std::string& mode, int number);
+/// Reads the level `number` (1-based) of `mode`; false with the problems added to `errors`.
+bool LoadLevel(const std::string& mode, int number, LevelSpec& out, ContentErrors& errors);
+/// Reads a level file by relative path; `mode` and `number` are what the file must say.
+bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int number, LevelSpec& out,
+                   ContentErrors& errors);

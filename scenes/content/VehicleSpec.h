@@ -1,0 +1,54 @@
+#pragma once
+// A vehicle of the shop and of the gameplay scene's vehicle list, as
+// content/vehicles.json describes it. Entries are in selection order; the
+// entry's `index` is its vehicle number ("SELECTEDPlayer").
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/render/Color.h"
+#include "scenes/content/ContentError.h"
+#include "sdk/vehicle/VehicleSettings.h"
+
+/// The bars of the selection screen, 0..100 each.
+struct VehicleSpecValues {
+    int speed = 50, power = 50, brake = 50, handling = 50;
+};
+
+/// How the follow camera frames the vehicle (m): alone, with one trailer, with two.
+struct VehicleCameraSpec {
+    float distance = 9, height = 3.5f;
+    float trailerDistance = 16, trailerHeight = 5.5f;
+    float secondTrailerDistance = 25, secondTrailerHeight = 7.5f;
+};
+
+/// What the renderer draws: a body box with a cab box on it.
+struct VehicleVisualSpec {
+    Color bodyColour{0.5f, 0.5f, 0.5f};
+    Color cabColour{0.8f, 0.8f, 0.8f};
+    /// m.
+    float length = 7.6f, width = 2.5f, cabHeight = 1.4f;
+};
+
+struct VehicleSpec {
+    int index = 0;
+    std::string name;
+    /// Coins.
+    int price = 0;
+    VehicleSpecValues specs;
+    /// Physics tuning for VehicleController::Apply.
+    VehicleSettings physics = VehicleSettings::DefaultTruck();
+    /// Steering locks (degrees).
+    float lowSpeedSteerAngle = 30, highSpeedSteerAngle = 8;
+    VehicleCameraSpec camera;
+    /// The fifth wheel (m, local).
+    Vector3 trailerAttachPoint = kDefaultTruckAttachPoint;
+    VehicleVisualSpec visual;
+};
+
+/// Fewest vehicles the list must hold (the daily reward of day 7 unlocks vehicle 11).
+inline constexpr int kMinVehicles = 12;
+
+/// Reads vehicles.json (or `relativeFile`); false with the problems added to `errors`.
+bool LoadVehicles(std::vector<VehicleSpec>& out, ContentErrors& errors, const std::string& relativeFile = "vehicles.json");

@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes the game's content JSON (vehicles, environments, levels) into content/.
+
+Deterministic: the same script always writes the same files. The committed JSON
+is the content; the game never runs this script. Heights are not computed here:
+the game turns each environment's description into its heightfield, so objects
+placed on the ground leave their height out.
+
+    scripts/content/generate_content.py [content-dir]
+"""
+
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+# ---------------------------------------------------------------- geometry
+
+
+def polyline_length(points):
+    return sum(math.dist(a, b) for a, b in zip(points, points[1:]))
+
+
+def point_at(points, s):
+    """Point and heading (degrees, clockwise from +z) at arc length s."""
+    for a, b in zip(points, points[1:]):
+        seg = math.dist(a, b)
+        if s <= seg or b is points[-1]:
+            t = min(max(s / seg, 0.0), 1.0) if seg > 0 else 0.0
+            x = a[0] + (b[0] - a[0]) * t
+            z = a[1] + (b[1] - a[1]) * t
+            yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+            return (x, z), yaw
+        s -= seg
+    raise AssertionError("unreachable")
+
+
+def r1(v):
+    return round(v, 1)
+
+
+def xz(p):
+    return [r1(p[0]), r1(p[1])]
+
+
+def serpentine(rows, x0, x1, wobble, period, turn_steps=10, step=20.0):
+    """A road running east and west along `rows` (z values), joined by half circles."""
+    pts = []
+    for i, z in enumerate(rows):
+        east = i % 2 == 0
+        xs = [x0 + k * step for k in range(int((x1 - x0) / step) + 1)]
+        if not east:
+            xs.reverse()
+        for x in xs:
+            pts.append((x, z + wobble * math.sin(x / period)))
+        if i + 1 < len(rows):
+            zn = rows[i + 1]
+            r = (zn - z) / 2
+            cx = xs[-1]
+            cz = z + r
+            ze = pts[-1][1]
+            zs = zn + wobble * math.sin(cx / period)
+            for k in range(1, turn_steps):
+                a = math.pi * k / turn_steps
+                side = 1 if east else -1
+                # blend the wobble offsets of both rows across the turn
+                off = (ze - z) * (1 - k / turn_steps) + (zs - zn) * (k / turn_steps)
+                pts.append((cx + side * r * math.sin(a), cz - r * math.cos(a) + off))
+    return pts
+
+
+# ---------------------------------------------------------------- environments
+
+OFFROAD_ROWS = [-420 + 120 * i for i in range(8)]
+OFFROAD_ROAD = serpentine(OFFROAD_ROWS, -420, 420, 14, 70)
+# Lakes the main road crosses on bridges, and lakes off the road.
+BRIDGE_LAKES = [((100.0, -300.0), 32.0), ((-180.0, 180.0), 30.0)]
+OFF_LAKES = [((-300.0, -240.0), 22.0), ((260.0, 0.0), 24.0), ((40.0, 360.0), 22.0)]
+WATER_LEVEL = 12.0
+
+
+def offroad_environment():
+    lakes = []
+    for (c, r) in BRIDGE_LAKES + OFF_LAKES:
+        lakes.append({"centre": [c[0], c[1]], "radius": r, "depth": 5.0})
+    return {
+        "name": "offroad",
+        "origin": [-512, 0, -512],
+        "size": [1024, 80, 1024],
+        "resolution": 513,
+        "baseHeight": 20,
+        "seed": 20240611,
+        "hills": {"count": 70, "minRadius": 60, "maxRadius": 170, "minHeight": -6, "maxHeight": 14},
+        "waterLevel": WATER_LEVEL,
+        "lakes": lakes,
+        "roads": [{"name": "main", "width": 10, "shoulder": 10, "maxGrade": 0.07,
+                   "points": [xz(p) for p in OFFROAD_ROAD]}],
+        "bridges": {"width": 10, "thickness": 1.0, "railHeight": 1.0},
+    }
+
+
+PARKING_ROWS = [-90 + 45 * i for i in range(5)]
+PARKING_ROAD = serpentine(PARKING_ROWS, -90, 90, 0, 1, turn_steps=8, step=10.0)
+
+
+def parking_environment():
+    return {
+        "name": "parking",
+        "origin": [-128, 0, -128],
+        "size": [256, 20, 256],
+        "resolution": 129,
+        "baseHeight": 5,
+        "seed": 77,
+        "hills": {"count": 12, "minRadius": 30, "maxRadius": 60, "minHeight": -0.4, "maxHeight": 0.4},
+        "waterLevel": 0,
+        "lakes": [],
+        "roads": [{"name": "lanes", "width": 12, "shoulder": 6, "maxGrade": 0.03,
+                   "points": [xz(p) for p in PARKING_ROAD]}],
+        "bridges": {"width": 12, "thickness": 1.0, "railHeight": 1.0},
+    }
+
+
+# ---------------------------------------------------------------- vehicles
+
+VEHICLE_NAMES = [
+    "Rust Bucket", "Dune Mule", "Ridge Hauler", "Mud Ox", "Canyon King", "Iron Yak",
+    "Granite Bull", "Thunder Rig", "Desert Titan", "Glacier Beast", "Volcano Prime", "Black Gold",
+]
+COLOURS = ["#8a5a3c", "#c9a227", "#2f6d3a", "#5b3a29", "#b2331f", "#43536b",
+           "#7a7a7a", "#1f4fa8", "#d9822b", "#9ec9e0", "#6b1f1f", "#1a1a1a"]
+
+
+def vehicles():
+    out = []
+    for i, name in enumerate(VEHICLE_NAMES):
+        f = i / 11.0
+        out.append({
+            "index": i,
+            "name": name,
+            "price": 0 if i == 0 else 5000 * i + 2500 * i * i // 4,
+            "specs": {"speed": 40 + 5 * i, "power": 35 + 5 * i, "brake": 40 + 4 * i, "handling": 45 + 4 * i},
+            "physics": {
+                "mass": round(8000 + 250 * i),
+                "engineTorque": round(24000 + 1400 * i),
+                "maxSpeed": 80 + 3 * i,
+                "reverseMaxSpeed": 20,
+                "brakeTorque": round(9000 + 300 * i),
+                "handbrakeTorque": 14000,
+                "steerSpeed": 90,
+                "lowSpeedSteerAngle": 30,
+                "highSpeedSteerAngle": 8,
+                "wheelRadius": round(0.55 + 0.03 * (i % 3), 2),
+                "frontAxle": 2.6,
+                "rearAxles": [-1.3, -2.7],
+                "halfTrack": 1.05,
+            },
+            "camera": {
+                "distance": round(9 + 0.2 * i, 1), "height": round(3.5 + 0.1 * i, 1),
+                "trailerDistance": round(16 + 0.3 * i, 1), "trailerHeight": round(5.5 + 0.1 * i, 1),
+                "secondTrailerDistance": round(25 + 0.3 * i, 1), "secondTrailerHeight": round(7.5 + 0.1 * i, 1),
+            },
+            "trailerAttachPoint": [0, 0.6, -1.9],
+            "visual": {
+                "bodyColour": COLOURS[i],
+                "cabColour": COLOURS[(i + 5) % 12],
+                "length": round(7.6 + 0.4 * f, 2),
+                "width": 2.5,
+                "cabHeight": round(1.4 + 0.3 * f, 2),
+            },
+        })
+    return {"vehicles": out}
+
+
+# ---------------------------------------------------------------- levels
+
+CHALLANGE_NO_TRAILER = {1, 3, 5, 8, 11, 14, 17, 20, 23}
+SPEED_KMH = 35.0
+
+
+def level_time(route_m, speed_kmh, extra):
+    drive = route_m / (0.6 * speed_kmh / 3.6)
+    t = drive * 1.4 + 30 + extra
+    return float(int(math.ceil(t / 5.0)) * 5)
+
+
+def on_road(points, s, y_up=None):
+    p, yaw = point_at(points, s)
+    return p, yaw
+
+
+def marker(points, s, extra=None):
+    p, yaw = point_at(points, s)
+    m = {"position": xz(p), "yaw": r1(yaw)}
+    if extra:
+        m.update(extra)
+    return m
+
+
+def facing_back(m):
+    yaw = m["yaw"] + 180.0
+    m["yaw"] = r1(yaw - 360.0 if yaw > 180.0 else yaw)
+    return m
+
+
+def volume(points, s, size, lateral=0.0):
+    p, yaw = point_at(points, s)
+    rad = math.radians(yaw)
+    # right of travel is (cos, -sin) for a clockwise-from-+z heading
+    x = p[0] + lateral * math.cos(rad)
+    z = p[1] - lateral * math.sin(rad)
+    return {"position": [r1(x), r1(z)], "size": size, "yaw": r1(yaw)}
+
+
+def water_volumes():
+    vols = []
+    for (c, r) in BRIDGE_LAKES + OFF_LAKES:
+        # top below the water line, so bridge decks and banks stay clear of it
+        vols.append({"position": [c[0], WATER_LEVEL - 4.0, c[1]], "size": [2 * r, 7.0, 2 * r], "yaw": 0})
+    return vols
+
+
+FAIL_BELOW = [{"position": [0, -20, 0], "size": [1400, 20, 1400], "yaw": 0}]
+
+
+def challange_level(n):
+    road = OFFROAD_ROAD
+    total = polyline_length(road)
+    route = 300 + (1500 - 300) * (n - 1) / 24.0
+    s0 = 40 + ((n - 1) * 1310) % int(total - route - 80)
+    with_trailer = n not in CHALLANGE_NO_TRAILER
+    level = {
+        "mode": "challange",
+        "number": n,
+        "environment": "offroad",
+        "properties": {
+            "isTrailor": with_trailer,
+            "showEndAnimation": n % 5 == 0,
+            "Reward": 1000 + 100 * (n - 1),
+            "levelTime": level_time(route, SPEED_KMH, 0 if with_trailer else 20),
+            "statment": ("Follow the checkpoints and deliver the oil to the destination before time runs out."
+                         if with_trailer else
+                         "Couple the oil tanker, then follow the checkpoints to the destination before time runs out."),
+            "lowSpeedAngle": 10,
+            "speedLimiter": SPEED_KMH,
+        },
+        "playerposition": marker(road, s0),
+    }
+    chain_start = s0
+    if not with_trailer:
+        a = s0 + 45
+        zone = volume(road, a, [8, 4, 12])
+        zone["truckPosition"] = marker(road, a + 12)
+        zone["isSecondTruck"] = False
+        level["attach"] = zone
+        chain_start = a + 12
+    end = s0 + route
+    # checkpoints roughly every 180 m between the chain start and the destination
+    span = end - chain_start
+    count = max(1, int(span // 180))
+    # A respawn puts the vehicle on the last checkpoint turned round, so checkpoints
+    # face back along the route and the vehicle comes back facing along it.
+    chain = [facing_back(marker(road, chain_start + span * (k + 1) / (count + 1))) for k in range(count)]
+    if not with_trailer:
+        # The first checkpoint marks the coupling place; the cut-scene passes it.
+        chain.insert(0, facing_back(marker(road, chain_start)))
+    level["checkpoints"] = chain
+    level["finish"] = volume(road, end, [12, 6, 12])
+    rnd = random.Random(1000 + n)
+    coins = []
+    s = s0 + 25
+    while s < end - 20:
+        coins.append(volume(road, s, [1.5, 1.5, 1.5], lateral=rnd.choice([-2.5, 0.0, 2.5]))["position"])
+        s += 40
+    level["coins"] = coins
+    level["rings"] = [volume(road, s0 + route * f, [7, 6, 2])["position"] for f in (0.33, 0.66)]
+    level["water"] = water_volumes()
+    level["fail"] = FAIL_BELOW
+    return level
+
+
+def parking_level(n):
+    road = PARKING_ROAD
+    total = polyline_length(road)
+    dist = 40 + (200 - 40) * (n - 1) / 39.0
+    s0 = 10 + ((n - 1) * 97) % int(total - dist - 20)
+    with_trailer = n > 20
+    return {
+        "mode": "ParkingMode",
+        "number": n,
+        "environment": "parking",
+        "properties": {
+            "isTrailor": with_trailer,
+            "showEndAnimation": False,
+            "Reward": 500 + 50 * (n - 1),
+            "levelTime": level_time(dist, 25.0, 60),
+            "statment": "Park the truck in the marked spot without touching the hurdles.",
+            "lowSpeedAngle": 10,
+            "speedLimiter": 25.0,
+        },
+        "playerposition": marker(road, s0),
+        "parkingSpot": marker(road, s0 + dist),
+        "fail": [{"position": [0, -20, 0], "size": [400, 20, 400], "yaw": 0}],
+    }
+
+
+def free_level():
+    road = OFFROAD_ROAD
+    total = polyline_length(road)
+    coins = []
+    s = 60.0
+    rnd = random.Random(4242)
+    while s < total - 20:
+        coins.append(volume(road, s, [1.5, 1.5, 1.5], lateral=rnd.choice([-2.5, 0.0, 2.5]))["position"])
+        s += 55
+    return {
+        "mode": "free",
+        "number": 1,
+        "environment": "offroad",
+        "properties": {
+            "isTrailor": True, "showEndAnimation": False, "Reward": 0, "levelTime": 300.0,
+            "statment": "Collect as many coins as you can.", "lowSpeedAngle": 10, "speedLimiter": 35.0,
+        },
+        "playerposition": marker(road, 20),
+        "coins": coins,
+        "water": water_volumes(),
+        "fail": FAIL_BELOW,
+    }
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
+    write(os.path.join(out, "vehicles.json"), vehicles())
+    write(os.path.join(out, "environments", "offroad.json"), offroad_environment())
+    write(os.path.join(out, "environments", "parking.json"), parking_environment())
+    for n in range(1, 26):
+        write(os.path.join(out, "levels", "challange", f"{n:02d}.json"), challange_level(n))
+    for n in range(1, 41):
+        write(os.path.join(out, "levels", "parking", f"{n:02d}.json"), parking_level(n))
+    write(os.path.join(out, "levels", "free.json"), free_level())
+
+
+if __name__ == "__main__":
+    main()
