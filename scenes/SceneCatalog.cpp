@@ -2,6 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "game/analytics/AdjustCustomEvent.h"
+#include "game/analytics/firebasecall.h"
 #include "scenes/GameplayScene.h"
 
 namespace {
@@ -12,9 +14,22 @@ void MainCamera(World& world) {
     cam->AddComponent<Camera>();
 }
 
+/// A persistent service object of the first scene: one component on its own object.
+template <class T>
+void Service(World& world, const char* name) {
+    GameObject* go = world.CreateGameObject(name);
+    world.DontDestroyOnLoad(go);
+    go->AddComponent<T>();
+}
+
 }  // namespace
 
-void BuildSplash(World& world) { MainCamera(world); }
+// The persistent services are made here, in the first scene, and live for the run.
+void BuildSplash(World& world) {
+    MainCamera(world);
+    Service<firebasecall>(world, "firebasecall");
+    Service<AdjustCustomEvent>(world, "AdjustCustomEvent");
+}
 
 void BuildMenuScene(World& world) { MainCamera(world); }
 

@@ -80,8 +80,13 @@ std::shared_ptr<NavMeshSource> MakeNavSource(const EnvironmentTerrain& t) {
     return src;
 }
 
+// The user's cache folder, as desktop programs keep rebuildable files; /tmp when there is none.
 std::string NavCacheDir() {
     if (const char* dir = std::getenv("CRUDEHAUL_NAV_CACHE_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return (std::filesystem::path(xdg) / "crudehaul" / "navmesh").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (std::filesystem::path(home) / ".cache" / "crudehaul" / "navmesh").string();
     std::error_code ec;
     const auto tmp = std::filesystem::temp_directory_path(ec);
     return ((ec ? std::filesystem::path("/tmp") : tmp) / "crudehaul-navcache").string();
