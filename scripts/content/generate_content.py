@@ -176,7 +176,7 @@ def vehicles():
 
 # ---------------------------------------------------------------- levels
 
-CHALLANGE_NO_TRAILER = {1, 3, 5, 8, 11, 14, 17, 20, 23}
+CHALLANGE_NO_TRAILER = {2, 3, 5, 8, 11, 14, 17, 20, 23}  # level 1 is a plain first drive
 SPEED_KMH = 35.0
 
 

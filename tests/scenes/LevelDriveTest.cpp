@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Core.h"
 #include "engine/math/Mathf.h"
@@ -121,22 +120,11 @@ DriveResult DriveLevel(int number) {
     return r;
 }
 
-/// A few levels early and late, with and without the tanker at the start;
-/// CRUDEHAUL_DRIVE_ALL=1 drives every level from 2 to 25 (after content edits).
-std::vector<int> LevelsToDrive() {
-    if (const char* all = std::getenv("CRUDEHAUL_DRIVE_ALL"); all && *all == '1') {
-        std::vector<int> every;
-        for (int n = 2; n <= kChallangeLevels; ++n) every.push_back(n);
-        return every;
-    }
-    return {2, 3, 12, 23, 25};
-}
-
 }  // namespace
 
+// Every objective level, start to "Finish", by a plain driver steering along the checkpoints.
 TEST(LevelDrive, ObjectiveLevelsCanBeFinishedInTime) {
-    // Level 1 hands the vehicle back through a follow-up cut-scene of its own, not driven here.
-    for (int number : LevelsToDrive()) {
+    for (int number = 1; number <= kChallangeLevels; ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
         const DriveResult r = DriveLevel(number);
         EXPECT_TRUE(r.finished) << "not at the destination after " << r.levelTime << " s";
