@@ -1,0 +1,28 @@
+#pragma once
+// A mesh on the GPU: vertex array, vertex and index buffers, drawn as triangles
+// by the surface shader (attributes 0 position, 1 normal, 2 colour).
+
+#include <cstdint>
+
+#include "app/desktop/GlObjects.h"
+#include "app/desktop/MeshData.h"
+
+class GpuMesh {
+public:
+    /// Replaces the buffers' contents. `dynamic` for data rewritten each frame (lines).
+    void Upload(const MeshData& data, bool dynamic = false);
+    void Draw() const;
+    /// Draws `count` indices from `first` (a terrain chunk).
+    void DrawRange(uint32_t first, uint32_t count) const;
+    bool empty() const { return count_ == 0; }
+    /// Bounds of the uploaded vertices (m, mesh space).
+    Vector3 min() const { return min_; }
+    Vector3 max() const { return max_; }
+
+private:
+    GlVertexArray vao_;
+    GlBuffer vertices_;
+    GlBuffer indices_;
+    GLsizei count_ = 0;
+    Vector3 min_, max_;
+};

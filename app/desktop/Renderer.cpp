@@ -1,0 +1,579 @@
+#include "app/desktop/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/desktop/Shaders.h"
+#include "app/desktop/Window.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Terrain.h"
+#include "sdk/vehicle/Trailer.h"
+#include "sdk/vehicle/VehicleController.h"
+
+namespace {
+
+constexpr Color kDefaultSurface{0.72f, 0.72f, 0.70f, 1};
+constexpr Color kTyre{0.10f, 0.10f, 0.11f, 1};
+constexpr Color kHub{0.62f, 0.62f, 0.64f, 1};
+constexpr Color kWater{0.16f, 0.36f, 0.52f, 0.78f};
+constexpr Color kZenith{0.24f, 0.46f, 0.82f, 1};
+constexpr Color kHorizon{0.70f, 0.80f, 0.92f, 1};
+constexpr Color kGround{0.40f, 0.38f, 0.35f, 1};
+/// Terrain blocks further than this (m) draw at half detail.
+constexpr float kCoarseTerrainDistance = 120;
+/// Materials at or past this queue draw blended, far to near.
+constexpr int kTransparentQueue = 2500;
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+struct Look {
+    Color color = kDefaultSurface;
+    Color emission = Color::clear;
+    bool lit = true;
+    bool transparent = false;
+    float specular = 0.15f;
+};
+
+Look LookOf(const Material* m) {
+    Look look;
+    if (!m) return look;
+    if (m->HasProperty("_Color")) look.color = m->GetColor("_Color");
+    if (m->HasProperty("_EmissionColor")) look.emission = m->GetColor("_EmissionColor");
+    if (m->HasProperty("_Glossiness")) look.specular = std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f);
+    const std::string_view shader = m->shader;
+    look.lit = !(StartsWith(shader, "Unlit") || StartsWith(shader, "UI/") || StartsWith(shader, "Sprites/") ||
+                 StartsWith(shader, "Particles/"));
+    look.transparent = look.color.a < 0.995f || m->renderQueue >= kTransparentQueue ||
+                       shader.find("Transparent") != std::string_view::npos;
+    return look;
+}
+
+/// GL's normal matrix: the inverse transpose of the model's upper 3×3, column-major.
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+    const Matrix4x4 it = model.inverse().transpose();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = it(r, c);
+}
+
+bool SeenBy(const Camera& camera, int layer) {
+    return layer >= 0 && layer < 32 && ((camera.cullingMask >> static_cast<uint32_t>(layer)) & 1u) != 0;
+}
+
+/// A vehicle's wheels are ours to draw unless the scene gave it wheel objects with meshes.
+bool HasOwnWheelMeshes(const GameObject& body) {
+    for (MeshRenderer* r : body.GetComponentsInChildren<MeshRenderer>()) {
+        const std::string& n = r->gameObject().name;
+        if (&r->gameObject() != &body && (n.find("Wheel") != std::string::npos || n.find("wheel") != std::string::npos))
+            return true;
+    }
+    return false;
+}
+
+/// The six planes of a view-projection (left, right, bottom, top, near, far), each
+/// (a, b, c, d) with a·x + b·y + c·z + d >= 0 inside, normalised.
+struct Frustum {
+    float planes[6][4];
+
+    explicit Frustum(const Matrix4x4& m) {
+        for (int i = 0; i < 6; ++i) {
+            const int axis = i / 2;
+            const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+            float len = 0;
+            for (int c = 0; c < 4; ++c) {
+                planes[i][c] = m(3, c) + sign * m(axis, c);
+                if (c < 3) len += planes[i][c] * planes[i][c];
+            }
+            len = std::sqrt(len);
+            if (len > 0)
+                for (float& v : planes[i]) v /= len;
+        }
+    }
+    bool SphereVisible(Vector3 c, float r) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+        return true;
+    }
+    bool BoxVisible(Vector3 lo, Vector3 hi) const {
+        for (const auto& p : planes) {
+            // The corner furthest along the plane's normal.
+            const Vector3 v{p[0] >= 0 ? hi.x : lo.x, p[1] >= 0 ? hi.y : lo.y, p[2] >= 0 ? hi.z : lo.z};
+            if (p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] < 0) return false;
+        }
+        return true;
+    }
+};
+
+/// A sphere around `mesh` placed by `model`: centre and radius (m).
+std::pair<Vector3, float> BoundingSphere(const GpuMesh& mesh, const Matrix4x4& model) {
+    const Vector3 centre = model.MultiplyPoint3x4((mesh.min() + mesh.max()) * 0.5f);
+    const float scale = std::max({Vector3{model(0, 0), model(1, 0), model(2, 0)}.magnitude(),
+                                  Vector3{model(0, 1), model(1, 1), model(2, 1)}.magnitude(),
+                                  Vector3{model(0, 2), model(1, 2), model(2, 2)}.magnitude()});
+    return {centre, (mesh.max() - mesh.min()).magnitude() * 0.5f * scale};
+}
+
+/// The terrain's water level above its origin (m), or -1: read only when the data carries one.
+template <class Data>
+float WaterLevelOf(const Data& d) {
+    if constexpr (requires { d.waterLevel; }) return static_cast<float>(d.waterLevel);
+    else return -1.0f;
+}
+
+}  // namespace
+
+struct DesktopRenderer::Item {
+    const GpuMesh* mesh = nullptr;
+    Matrix4x4 model;
+    Look look;
+    int layer = 0;
+    int queue = 2000;
+    int order = 0;
+    bool shadow = false;
+    bool ground = false;  // terrain: drawn after the other opaque things, which hide parts of it
+    const std::vector<TerrainChunk>* chunks = nullptr;  // the terrain's blocks, culled one by one
+    Vector3 centre;
+};
+
+struct DesktopRenderer::Frame {
+    std::vector<Item> items;
+    std::vector<const LineRenderer*> lines;
+    Vector3 lightDir = Vector3{-0.35f, -0.8f, 0.45f}.normalized();
+    Color lightColor{1.0f, 0.96f, 0.88f, 1};
+    Color ambient{0.42f, 0.46f, 0.52f, 1};
+    int fogMode = 0;
+    Color fogColor = kHorizon;
+    float fogDensity = 0, fogStart = 0, fogEnd = 0;
+};
+
+bool DesktopRenderer::Init(std::string& error) {
+    surface_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    if (!surface_) return false;
+    sky_ = GlProgram::Build(shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!sky_) return false;
+    emptyVao_ = MakeVertexArray();
+    disc_.Upload(BuildSoftDisc(32));
+    uModel_ = surface_.Uniform("uModel");
+    uViewProj_ = surface_.Uniform("uViewProj");
+    uNormal_ = surface_.Uniform("uNormalMatrix");
+    uColor_ = surface_.Uniform("uColor");
+    uEmission_ = surface_.Uniform("uEmission");
+    uLit_ = surface_.Uniform("uLit");
+    uSpecular_ = surface_.Uniform("uSpecular");
+    uLightDir_ = surface_.Uniform("uLightDir");
+    uLightColor_ = surface_.Uniform("uLightColor");
+    uAmbient_ = surface_.Uniform("uAmbient");
+    uCameraPos_ = surface_.Uniform("uCameraPos");
+    uFogMode_ = surface_.Uniform("uFogMode");
+    uFogColor_ = surface_.Uniform("uFogColor");
+    uFogDensity_ = surface_.Uniform("uFogDensity");
+    uFogStart_ = surface_.Uniform("uFogStart");
+    uFogEnd_ = surface_.Uniform("uFogEnd");
+    return true;
+}
+
+void DesktopRenderer::OnSceneUnloaded(World& /*world*/) {
+    cache_.Prune();
+    std::erase_if(targets_, [](const auto& e) { return e.second.source.expired(); });
+}
+
+GLuint DesktopRenderer::TextureOf(const RenderTexture* target) const {
+    const auto it = targets_.find(target);
+    return it == targets_.end() ? 0 : it->second.color.id();
+}
+
+GLuint DesktopRenderer::TextureNamed(std::string_view name) const {
+    if (name.empty()) return 0;
+    for (const auto& [key, t] : targets_)
+        if (const auto src = t.source.lock(); src && src->name == name) return t.color.id();
+    return 0;
+}
+
+void DesktopRenderer::Gather(World& world, Frame& f) {
+    // The light: the brightest enabled directional one.
+    const Light* sun = nullptr;
+    for (const Light* l : world.FindObjectsOfType<Light>())
+        if (l->isActiveAndEnabled() && l->type == LightType::Directional && (!sun || l->intensity > sun->intensity))
+            sun = l;
+    if (sun) {
+        f.lightDir = sun->transform().forward().normalized();
+        f.lightColor = sun->color * std::max(0.0f, sun->intensity);
+    }
+    if (const RenderSettings* rs = world.FindService<RenderSettings>()) {
+        f.ambient = rs->ambientLight * std::max(0.0f, rs->ambientIntensity);
+        if (rs->fog) {
+            f.fogMode = rs->fogMode == FogMode::Linear ? 1 : rs->fogMode == FogMode::Exponential ? 2 : 3;
+            f.fogColor = rs->fogColor;
+            f.fogDensity = rs->fogDensity;
+            f.fogStart = rs->fogStartDistance;
+            f.fogEnd = rs->fogEndDistance;
+        }
+    }
+
+    for (const Terrain* t : world.FindObjectsOfType<Terrain>()) {
+        if (!t->isActiveAndEnabled() || !t->terrainData) continue;
+        const Vector3 origin = t->transform().position();
+        const float water = WaterLevelOf(*t->terrainData);
+        Item it;
+        const MeshCache::GroundMesh g = cache_.TerrainGround(*t, water);
+        it.mesh = g.mesh;
+        it.chunks = g.chunks;
+        it.model = Matrix4x4::Translate(origin);
+        it.look = Look{Color::white, Color::clear, true, false, 0.0f};  // dull ground, and cheaper to light
+        it.ground = true;
+        it.layer = t->gameObject().layer;
+        it.centre = origin + t->terrainData->size * 0.5f;
+        f.items.push_back(it);
+        if (water >= 0) {  // one sheet of water over the whole terrain at its level
+            const Vector3 size = t->terrainData->size;
+            Item sheet;
+            sheet.mesh = &cache_.Primitive(PrimitiveType::Plane, {size.x, 0, size.z});
+            sheet.model = Matrix4x4::Translate(origin + Vector3{size.x * 0.5f, water, size.z * 0.5f});
+            sheet.look = Look{kWater, Color::clear, true, true, 1.0f};
+            sheet.layer = t->gameObject().layer;
+            sheet.queue = 3000;
+            sheet.centre = origin + Vector3{size.x * 0.5f, water, size.z * 0.5f};
+            f.items.push_back(sheet);
+        }
+    }
+
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        const GpuMesh* mesh = cache_.Get(r->mesh());
+        if (!mesh) continue;
+        const Transform& tr = r->transform();
+        const MaterialRef m = r->sharedMaterial();
+        Item it;
+        it.mesh = mesh;
+        it.model = Matrix4x4::TRS(tr.position(), tr.rotation(), tr.lossyScale());
+        it.look = LookOf(m.get());
+        it.layer = r->gameObject().layer;
+        it.queue = m ? m->renderQueue : 2000;
+        it.order = r->sortingOrder;
+        it.centre = tr.position();
+        f.items.push_back(it);
+    }
+
+    // Wheels and the blob shadows of wheeled bodies, from their wheel poses.
+    auto addWheels = [&](const GameObject& body, int count, const auto& pose, const VehicleSettings& settings) {
+        const bool own = HasOwnWheelMeshes(body);
+        Vector3 lo{Mathf::Infinity, 0, Mathf::Infinity}, hi{-Mathf::Infinity, 0, -Mathf::Infinity};
+        for (int i = 0; i < count && i < static_cast<int>(settings.wheels.size()); ++i) {
+            const WheelSettings& w = settings.wheels[static_cast<size_t>(i)];
+            lo = Vector3::Min(lo, w.position - Vector3{w.width * 0.5f, 0, w.radius});
+            hi = Vector3::Max(hi, w.position + Vector3{w.width * 0.5f, 0, w.radius});
+            if (own) continue;
+            const WheelPlacement p = pose(i);
+            // Cylinders stand along Y; the axle is the wheel's X.
+            const Quaternion axle = p.rotation * Quaternion::Euler(0, 0, 90);
+            Item tyre;
+            tyre.mesh = &cache_.Primitive(PrimitiveType::Cylinder, {w.radius * 2, w.width, w.radius * 2});
+            tyre.model = Matrix4x4::TRS(p.position, axle, Vector3::one);
+            tyre.look = Look{kTyre, Color::clear, true, false, 0.05f};
+            tyre.layer = body.layer;
+            tyre.centre = p.position;
+            f.items.push_back(tyre);
+            // Two crossed spokes poking out of the sides, so the spin shows.
+            for (int k = 0; k < 2; ++k) {
+                Item spoke = tyre;
+                const Vector3 s = k ? Vector3{w.width * 1.06f, w.radius * 1.3f, w.radius * 0.22f}
+                                    : Vector3{w.width * 1.06f, w.radius * 0.22f, w.radius * 1.3f};
+                spoke.mesh = &cache_.Primitive(PrimitiveType::Box, s);
+                spoke.model = Matrix4x4::TRS(p.position, p.rotation, Vector3::one);
+                spoke.look = Look{kHub, Color::clear, true, false, 0.5f};
+                f.items.push_back(spoke);
+            }
+        }
+        if (lo.x > hi.x) return;
+        const Transform& t = body.transform();
+        const Vector3 centre = t.TransformPoint((lo + hi) * 0.5f);
+        PhysicsWorld* physics = world.FindService<PhysicsWorld>();
+        if (!physics) return;
+        // The nearest ground below that is not the body itself.
+        const Rigidbody* self = body.GetComponent<Rigidbody>();
+        for (const RaycastHit& hit : physics->RaycastAll(centre + Vector3{0, 2, 0}, Vector3::down, 30,
+                                                         LayerMask::Everything, QueryTriggerInteraction::Ignore)) {
+            if (hit.rigidbody && hit.rigidbody == self) continue;
+            const float height = centre.y - hit.point.y;
+            Item s;
+            s.mesh = &disc_;
+            const Vector3 fwd = Vector3::ProjectOnPlane(t.forward(), hit.normal);
+            const Quaternion flat = Quaternion::LookRotation(fwd.sqrMagnitude() > 1e-6f ? fwd : Vector3::forward,
+                                                             hit.normal);
+            s.model = Matrix4x4::TRS(hit.point + hit.normal * 0.04f, flat,
+                                     {(hi.x - lo.x) * 1.35f, 1, (hi.z - lo.z) * 1.25f});
+            s.look = Look{Color{0, 0, 0, Mathf::Clamp01(0.55f - height * 0.04f)}, Color::clear, false, true, 0};
+            s.layer = body.layer;
+            s.shadow = true;
+            s.centre = hit.point;
+            f.items.push_back(s);
+            break;
+        }
+    };
+    for (VehicleController* v : world.FindObjectsOfType<VehicleController>())
+        addWheels(v->gameObject(), v->wheelCount(), [v](int i) { return v->WheelPose(i); }, v->settings());
+    for (Trailer* t : world.FindObjectsOfType<Trailer>())
+        addWheels(t->gameObject(), t->wheelCount(), [t](int i) { return t->WheelPose(i); }, t->settings());
+
+    for (const LineRenderer* l : world.FindObjectsOfType<LineRenderer>())
+        if (l->isVisible() && l->positionCount() >= 2) f.lines.push_back(l);
+}
+
+DesktopRenderer::Target* DesktopRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+    const int w = std::max(1, texture->width), h = std::max(1, texture->height);
+    Target& t = targets_[texture.get()];
+    if (t.source.lock() != texture || t.width != w || t.height != h) {
+        t = Target{};
+        t.source = texture;
+        t.width = w;
+        t.height = h;
+        t.fbo = MakeFramebuffer();
+        t.color = MakeTexture();
+        t.depth = MakeRenderbuffer();
+        glBindTexture(GL_TEXTURE_2D, t.color.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.id(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth.id());
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            targets_.erase(texture.get());
+            return nullptr;
+        }
+    }
+    return &t;
+}
+
+void DesktopRenderer::Draw(World& world) {
+    const auto [width, height] = window_.DrawableSize();
+    Screen& screen = world.Service<Screen>();
+    screen.width = std::max(1, width);
+    screen.height = std::max(1, height);
+    screen.fullScreen = window_.fullscreen();
+    stats_ = {};
+
+    Frame frame;
+    Gather(world, frame);
+
+    const std::vector<Camera*> cameras = Camera::allCameras(world);
+    for (const Camera* c : cameras) {
+        if (!c->targetTexture) continue;
+        Target* t = TargetFor(c->targetTexture);
+        if (!t) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo.id());
+        DrawCamera(*c, frame, t->width, t->height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // Cameras under one that paints the whole screen would be painted over: skip them.
+    size_t first = 0;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const Camera& c = *cameras[i];
+        const bool covers = c.rect.x <= 0 && c.rect.y <= 0 && c.rect.width >= 1 && c.rect.height >= 1;
+        if (!c.targetTexture && covers &&
+            (c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor))
+            first = i;
+    }
+    glViewport(0, 0, screen.width, screen.height);
+    glClearColor(0.05f, 0.06f, 0.08f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (size_t i = first; i < cameras.size(); ++i)
+        if (!cameras[i]->targetTexture) DrawCamera(*cameras[i], frame, screen.width, screen.height);
+    glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void DesktopRenderer::SetSurface(const Matrix4x4& model, Color color, bool lit, float specular, Color emission) {
+    float normal[9];
+    NormalMatrix(model, normal);
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.data());
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normal);
+    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    glUniform3f(uEmission_, emission.r, emission.g, emission.b);
+    glUniform1i(uLit_, lit ? 1 : 0);
+    glUniform1f(uSpecular_, specular);
+}
+
+void DesktopRenderer::DrawItem(const Item& item) {
+    SetSurface(item.model, item.look.color, item.look.lit, item.look.specular, item.look.emission);
+    item.mesh->Draw();
+    ++stats_.drawCalls;
+}
+
+void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj) {
+    Color zenith = kZenith, horizon = kHorizon, ground = kGround;
+    if (const MaterialRef sky = camera.EffectiveSky()) {
+        if (sky->HasProperty("_SkyTint")) zenith = sky->GetColor("_SkyTint");
+        else if (sky->HasProperty("_Color")) zenith = sky->GetColor("_Color");
+        if (sky->HasProperty("_HorizonColor")) horizon = sky->GetColor("_HorizonColor");
+        if (sky->HasProperty("_GroundColor")) ground = sky->GetColor("_GroundColor");
+    }
+    const Vector3 eye = camera.transform().position();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    sky_.Use();
+    glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, viewProj.inverse().data());
+    glUniform3f(sky_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform3f(sky_.Uniform("uZenith"), zenith.r, zenith.g, zenith.b);
+    glUniform3f(sky_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+    glUniform3f(sky_.Uniform("uGround"), ground.r, ground.g, ground.b);
+    const Vector3 toSun = -frame.lightDir;
+    glUniform3f(sky_.Uniform("uSunDir"), toSun.x, toSun.y, toSun.z);
+    glUniform3f(sky_.Uniform("uSunColor"), frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+    glUniform1f(sky_.Uniform("uHaze"), frame.fogMode ? 0.7f : 0.0f);
+    glUniform3f(sky_.Uniform("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+    glBindVertexArray(emptyVao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int targetWidth, int targetHeight) {
+    ++stats_.cameras;
+    const int vx = static_cast<int>(std::lround(camera.rect.x * static_cast<float>(targetWidth)));
+    const int vy = static_cast<int>(std::lround(camera.rect.y * static_cast<float>(targetHeight)));
+    const int vw = std::max(1, static_cast<int>(std::lround(camera.rect.width * static_cast<float>(targetWidth))));
+    const int vh = std::max(1, static_cast<int>(std::lround(camera.rect.height * static_cast<float>(targetHeight))));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+
+    const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::SolidColor: {
+            const Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    const Vector3 eye = camera.transform().position();
+    surface_.Use();
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
+    glUniform3f(uLightDir_, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
+    glUniform3f(uLightColor_, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+    glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(uCameraPos_, eye.x, eye.y, eye.z);
+    glUniform1i(uFogMode_, frame.fogMode);
+    glUniform3f(uFogColor_, frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+    glUniform1f(uFogDensity_, frame.fogDensity);
+    glUniform1f(uFogStart_, frame.fogStart);
+    glUniform1f(uFogEnd_, frame.fogEnd);
+
+    const Frustum frustum(viewProj);
+    std::vector<const Item*> opaque, shadows, blended;
+    for (const Item& it : frame.items) {
+        if (!SeenBy(camera, it.layer)) continue;
+        if (!it.chunks) {
+            const auto [centre, radius] = BoundingSphere(*it.mesh, it.model);
+            if (!frustum.SphereVisible(centre, radius)) continue;
+        }
+        (it.shadow ? shadows : it.look.transparent ? blended : opaque).push_back(&it);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    // Near to far: hidden pixels fail the depth test before they are shaded.
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
+        if (a->ground != b->ground) return !a->ground;
+        return (a->centre - eye).sqrMagnitude() < (b->centre - eye).sqrMagnitude();
+    });
+    for (const Item* it : opaque) {
+        if (!it->chunks) {
+            DrawItem(*it);
+            continue;
+        }
+        SetSurface(it->model, it->look.color, it->look.lit, it->look.specular, it->look.emission);
+        const Vector3 origin = it->model.GetPosition();
+        for (const TerrainChunk& c : *it->chunks) {
+            const Vector3 lo = c.min + origin, hi = c.max + origin;
+            if (!frustum.BoxVisible(lo, hi)) continue;
+            // Far blocks at half detail: the wheels only meet the near ones.
+            const Vector3 nearest = Vector3::Max(lo, Vector3::Min(hi, eye));
+            const int lod = (nearest - eye).sqrMagnitude() > kCoarseTerrainDistance * kCoarseTerrainDistance ? 1 : 0;
+            it->mesh->DrawRange(c.lods[lod].firstIndex, c.lods[lod].indexCount);
+            ++stats_.drawCalls;
+        }
+    }
+    // The sky after the opaque things, on the far plane: only the pixels they left are shaded.
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(camera, frame, viewProj);
+        surface_.Use();
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);
+    for (const Item* it : shadows) DrawItem(*it);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // Translucent things far to near (queue and sorting order first), so nearer ones blend over.
+    std::stable_sort(blended.begin(), blended.end(), [&](const Item* a, const Item* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->order != b->order) return a->order < b->order;
+        return (a->centre - eye).sqrMagnitude() > (b->centre - eye).sqrMagnitude();
+    });
+    for (const Item* it : blended) DrawItem(*it);
+
+    // Lines: ribbons turned to face the camera, in vertex colours, unlit.
+    MeshData ribbons;
+    for (const LineRenderer* l : frame.lines) {
+        if (!SeenBy(camera, l->gameObject().layer)) continue;
+        const int n = l->positionCount();
+        const int segments = l->loop ? n : n - 1;
+        for (int i = 0; i < segments; ++i) {
+            const Vector3 a = l->WorldPosition(i), b = l->WorldPosition((i + 1) % n);
+            const float ta = static_cast<float>(i) / static_cast<float>(std::max(1, n - 1));
+            const float tb = static_cast<float>(i + 1) / static_cast<float>(std::max(1, n - 1));
+            const Vector3 dir = b - a;
+            if (dir.sqrMagnitude() < 1e-10f) continue;
+            const Vector3 toEye = camera.orthographic ? -camera.transform().forward() : eye - (a + b) * 0.5f;
+            Vector3 side = Vector3::Cross(dir, toEye);
+            if (side.sqrMagnitude() < 1e-10f) continue;
+            side = side.normalized();
+            const float wa = l->WidthAt(ta) * 0.5f, wb = l->WidthAt(std::min(1.0f, tb)) * 0.5f;
+            const Color ca = Color::Lerp(l->startColor, l->endColor, ta);
+            const Color cb = Color::Lerp(l->startColor, l->endColor, tb);
+            const auto base = static_cast<uint32_t>(ribbons.vertices.size());
+            ribbons.AddVertex(a - side * wa, Vector3::up, ca);
+            ribbons.AddVertex(a + side * wa, Vector3::up, ca);
+            ribbons.AddVertex(b - side * wb, Vector3::up, cb);
+            ribbons.AddVertex(b + side * wb, Vector3::up, cb);
+            ribbons.AddTriangle(base, base + 1, base + 2);
+            ribbons.AddTriangle(base + 2, base + 1, base + 3);
+        }
+    }
+    if (!ribbons.indices.empty()) {
+        lines_.Upload(ribbons, true);
+        SetSurface(Matrix4x4::identity, Color::white, false, 0, Color::clear);
+        lines_.Draw();
+        ++stats_.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}

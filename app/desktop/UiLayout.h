@@ -1,0 +1,25 @@
+#pragma once
+// Where widgets go: a RectTransform placed in its parent's rectangle, the
+// fill of a filled image, and the scroll of a scroll view's content.
+// Rectangles here are canvas units from the bottom-left corner, like the
+// widgets' own anchors. Pure layout, tested without a window.
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+
+/// The rectangle of `rt` inside `parent`, before any scale of its object.
+Rect LayoutRect(const RectTransform& rt, const Rect& parent);
+/// `r` scaled by `scale` about its pivot point (pop-up tweens scale widgets).
+Rect ScaleAboutPivot(const Rect& r, Vector2 pivot, Vector2 scale);
+/// The part of `r` a Horizontal or Vertical fill shows at `amount` 0..1 from `origin`
+/// (Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top).
+Rect FillRect(const Rect& r, FillMethod method, int origin, float amount);
+/// Where the content goes so that `normalized` (0 left / bottom, 1 right / top) of its
+/// overflow is scrolled into `viewport`: the offset to add to the content's rectangle.
+/// Axes that do not scroll, or content that fits, are not moved on that axis.
+Vector2 ScrollOffset(const Rect& viewport, const Rect& content, Vector2 normalized, bool horizontal, bool vertical);
+/// Pixels per canvas unit so that a 1280×720 layout fits the screen: the smaller of the
+/// two ratios, so nothing falls off either edge.
+float CanvasScale(int screenWidth, int screenHeight);

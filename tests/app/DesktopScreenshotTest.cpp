@@ -1,0 +1,150 @@
+// The desktop game run for real under a virtual display: the picture it
+// leaves must be a drawn level (sky above, ground below), and the command
+// line must refuse or report what it cannot do instead of failing silently.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef CRUDEHAUL_EXE
+const char* const kExe = CRUDEHAUL_EXE;
+#else
+const char* const kExe = "";
+#endif
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && fs::exists(fs::path(dir) / program)) return true;
+    return false;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+/// Runs `command` through the shell with its output captured; sanitizer leak checks are
+/// off in the child, as the GL driver keeps memory until the process ends.
+Outcome Shell(const fs::path& dir, const std::string& command) {
+    const fs::path log = dir / "log.txt";
+    const std::string full = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + command + " >'" + log.string() +
+                             "' 2>&1";
+    Outcome r;
+    const int raw = std::system(full.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    r.output.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+class DesktopScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!*kExe || !fs::exists(kExe)) GTEST_SKIP() << "the crudehaul executable is not built";
+        dir = fs::temp_directory_path() / ("crudehaul-desktop-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+    std::string Game(const std::string& args) const {
+        return std::string("'") + kExe + "' --data-dir '" + (dir / "data").string() + "' " + args;
+    }
+    fs::path dir;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+bool SkyLike(Pixel p) { return p.b > p.r + 20 && p.b >= p.g && p.b > 110; }
+/// Grass is well greener than blue, dirt and sand well redder; the sky's grey below the
+/// horizon is neither, so a picture without terrain does not pass for one.
+bool GroundLike(Pixel p) { return !SkyLike(p) && (p.g > p.b + 15 || p.r > p.b + 25); }
+
+}  // namespace
+
+TEST_F(DesktopScreenshot, LevelAfter120FramesShowsSkyAndTerrain) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path png = dir / "out.png";
+    // The front end's own level: it places its camera over terrain and sky on frame 1.
+    const Outcome r = Shell(dir, "xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                 Game("--scene demo --frames 120 --screenshot '" + png.string() + "'"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(fs::exists(png)) << r.output;
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr) << stbi_failure_reason();
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    // Sampled on a grid: enough to judge, cheap under the sanitizers.
+    int sky = 0, skySamples = 0, ground = 0, groundSamples = 0, lo = 255, hi = 0;
+    for (int y = 0; y < h; y += 8)
+        for (int x = 0; x < w; x += 8) {
+            const Pixel p = at(x, y);
+            const int lum = (p.r * 3 + p.g * 6 + p.b) / 10;
+            lo = std::min(lo, lum);
+            hi = std::max(hi, lum);
+            if (y > 60 && y < h * 15 / 100) {  // under the title, above the hills
+                ++skySamples;
+                sky += SkyLike(p);
+            }
+            if (y > h * 60 / 100 && y < h * 85 / 100) {  // above the button row
+                ++groundSamples;
+                ground += GroundLike(p);
+            }
+        }
+    stbi_image_free(data);
+    EXPECT_GT(hi - lo, 60) << "the picture is (nearly) one colour";
+    EXPECT_GT(sky, skySamples * 6 / 10) << sky << " of " << skySamples << " samples at the top are sky";
+    EXPECT_GT(ground, groundSamples * 6 / 10) << ground << " of " << groundSamples << " samples below are ground";
+}
+
+TEST_F(DesktopScreenshot, ScreenshotIntoAMissingFolderIsRefusedAtOnce) {
+    const fs::path png = dir / "no-such-folder" / "out.png";
+    const Outcome r = Shell(dir, Game("--headless --frames 1 --screenshot '" + png.string() + "'"));
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("--screenshot"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("does not exist"), std::string::npos) << r.output;
+}
+
+TEST_F(DesktopScreenshot, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
+    // No X server to reach: SDL's video start fails as on a bare server.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ";
+    Outcome r = Shell(dir, noDisplay + Game("--frames 3"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    size_t lines = 0;
+    for (size_t at = r.output.find("running headless instead"); at != std::string::npos;
+         at = r.output.find("running headless instead", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << r.output;
+    EXPECT_NE(r.output.find("\"frames\": 3"), std::string::npos) << r.output;
+
+    // A picture was asked for and none can be taken: that is not a success.
+    r = Shell(dir, noDisplay + Game("--frames 3 --screenshot '" + (dir / "out.png").string() + "'"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no picture was written"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+}

@@ -1,0 +1,161 @@
+// Screens drawn and clicked for real: a desktop session on SDL's offscreen
+// driver (no display needed), with the pointer fed as SDL events.
+
+#include "app/desktop/UiRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "app/desktop/DesktopSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/ScopedPrefStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+// The GL driver keeps its allocations for the life of the process; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL\nleak:libGLX\nleak:libGL\nleak:swrast_dri\nleak:libLLVM\nleak:libgallium\nleak:libSDL2\n"
+           "leak:libdbus\nleak:libX11\n";
+}
+
+namespace {
+
+/// One window for every test here, kept to the end of the process: a GL driver that is
+/// unloaded takes the names of its own allocations with it, and the leak checker could then
+/// no longer tell them from ours.
+DesktopSession* SharedSession(std::string& error) {
+    static DesktopSession* session = [&error] {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        DesktopSettings s;
+        s.sound = false;
+        s.window.vsync = false;
+        bool noDisplay = false;
+        return DesktopSession::Open(s, error, noDisplay).release();
+    }();
+    return session;
+}
+
+class UiRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        session = SharedSession(error);
+        if (!session) GTEST_SKIP() << "no offscreen GL: " << error;
+        session->Attach(w);
+        canvas = w.CreateGameObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        if (session) session->Detach();
+    }
+
+    /// A widget 200×100 canvas units with its bottom-left corner at (x, y).
+    GameObject* Widget(const std::string& name, float x, float y, GameObject* parent = nullptr) {
+        GameObject* go = w.CreateGameObject(name, parent ? parent : canvas);
+        go->AddComponentWith<RectTransform>([&](RectTransform& r) {
+            r.anchorMin = r.anchorMax = {0, 0};
+            r.pivot = {0, 0};
+            r.anchoredPosition = {x, y};
+            r.sizeDelta = {200, 100};
+        });
+        go->AddComponent<Image>();
+        return go;
+    }
+    Button* CountingButton(const std::string& name, float x, float y, int& clicks) {
+        Button* b = Widget(name, x, y)->AddComponent<Button>();
+        b->onClick.AddListener([&clicks] { ++clicks; });
+        return b;
+    }
+    /// Window points from the top-left, as SDL reports them (the window is 1280×720: scale 1).
+    static void Push(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void Click(int x, int y) {
+        Push(SDL_MOUSEMOTION, x, y);
+        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        Push(SDL_MOUSEBUTTONUP, x, y);
+        Frames(1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(session->Frame());
+            session->Present();
+        }
+    }
+
+    ScopedPrefStore prefs;
+    World w;
+    DesktopSession* session = nullptr;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(UiRendererTest, AClickOnAButtonRunsItsListenersOnceAndOnlyWhilePressable) {
+    int clicks = 0, locked = 0, hidden = 0;
+    CountingButton("Play", 100, 100, clicks);  // window y 520..620
+    CountingButton("Locked", 400, 100, locked)->interactable = false;
+    CountingButton("Hidden", 700, 100, hidden)->gameObject().SetActive(false);
+    Frames(1);  // laid out once, so the pointer knows where the widgets are
+
+    Click(200, 570);
+    EXPECT_EQ(clicks, 1);
+    Click(500, 570);
+    Click(800, 570);
+    EXPECT_EQ(locked, 0);
+    EXPECT_EQ(hidden, 0);
+    Click(200, 300);  // beside every button
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiRendererTest, ReleasingOffTheButtonOrBehindACoverIsNoClick) {
+    int clicks = 0;
+    CountingButton("Play", 100, 100, clicks);
+    Frames(1);
+    Push(SDL_MOUSEMOTION, 200, 570);
+    Push(SDL_MOUSEBUTTONDOWN, 200, 570);
+    Frames(1);
+    Push(SDL_MOUSEMOTION, 600, 300);
+    Push(SDL_MOUSEBUTTONUP, 600, 300);
+    Frames(1);
+    EXPECT_EQ(clicks, 0);
+
+    // A panel drawn over the button catches the press; a locked group above it too.
+    GameObject* cover = Widget("Cover", 150, 80);
+    Frames(1);
+    Click(200, 570);
+    EXPECT_EQ(clicks, 0);
+    w.Destroy(cover);
+    Frames(1);
+    canvas->AddComponent<CanvasGroup>()->interactable = false;
+    Click(200, 570);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiRendererTest, DraggingASliderSetsItsValue) {
+    Slider* s = Widget("Volume", 100, 100)->AddComponent<Slider>();  // x 100..300
+    float reported = -1;
+    s->onValueChanged.AddListener([&](float v) { reported = v; });
+    Frames(1);
+    Push(SDL_MOUSEMOTION, 150, 570);
+    Push(SDL_MOUSEBUTTONDOWN, 150, 570);
+    Frames(1);
+    EXPECT_NEAR(s->value(), 0.25f, 0.01f);
+    Push(SDL_MOUSEMOTION, 400, 570);  // past the end: held at the maximum
+    Frames(1);
+    Push(SDL_MOUSEBUTTONUP, 400, 570);
+    Frames(1);
+    EXPECT_FLOAT_EQ(s->value(), 1.0f);
+    EXPECT_FLOAT_EQ(reported, 1.0f);
+}
+
+}  // namespace
