@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/SceneCatalog.h"
+#include "sdk/analytics/AnalyticsServices.h"
 
 namespace {
 
@@ -39,7 +40,11 @@ struct Options {
     bool noVsync = false;
     std::string screenshot;
     std::string scene;
+    std::filesystem::path dataFolder;  // resolved from --data-dir and the environment
 };
+
+/// What every run's world needs before its first scene: the services' records go to the data folder.
+void PrepareWorld(World& world, const Options& opt) { world.Service<AnalyticsServices>().Open(opt.dataFolder); }
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -69,15 +74,14 @@ std::string StartScene(World& world, const Options& opt, bool& unknown) {
 int RunHeadless(const Options& opt) {
     const auto wallStart = Clock::now();
     World world(WorldSettings{std::make_unique<SimulatedClock>(), opt.seed});
-    if (!opt.scene.empty()) {
-        bool unknown = false;
-        const std::string start = StartScene(world, opt, unknown);
-        if (unknown) {
-            std::fprintf(stderr, "crudehaul: --scene %s: no scene of that name\n", opt.scene.c_str());
-            return 2;
-        }
-        world.Service<SceneManager>().LoadScene(start);
+    PrepareWorld(world, opt);
+    bool unknown = false;
+    const std::string start = StartScene(world, opt, unknown);
+    if (unknown) {
+        std::fprintf(stderr, "crudehaul: --scene %s: no scene of that name\n", opt.scene.c_str());
+        return 2;
     }
+    if (!start.empty()) world.Service<SceneManager>().LoadScene(start);
     world.RunFrames(opt.frames);
     PrintResult("stopped", world, MsSince(wallStart), std::nullopt);
     return 0;
@@ -86,6 +90,7 @@ int RunHeadless(const Options& opt) {
 int RunDesktop(const Options& opt, Clock::time_point processStart, std::unique_ptr<DesktopSession> session) {
     const auto wallStart = Clock::now();
     World world(WorldSettings{std::make_unique<WallClock>(), opt.seed});
+    PrepareWorld(world, opt);
     bool unknown = false;
     const std::string start = StartScene(world, opt, unknown);
     // "demo" is our own stand-in scene, for working on the front end without the game's.
@@ -131,7 +136,7 @@ int RunDesktop(const Options& opt, Clock::time_point processStart, std::unique_p
     return 0;
 }
 
-int Run(const Options& opt, Clock::time_point processStart) {
+int Run(Options opt, Clock::time_point processStart) {
     if (opt.verbose) Log::SetEchoLevel(LogLevel::Info);
     if (!opt.screenshot.empty()) {
         const std::filesystem::path parent = std::filesystem::absolute(opt.screenshot).parent_path();
@@ -150,6 +155,7 @@ int Run(const Options& opt, Clock::time_point processStart) {
         return 2;
     }
     PlayerPrefs::Use(std::shared_ptr<PrefStore>(OpenPrefStore(folder.folder)));
+    opt.dataFolder = folder.folder;
 
     std::unique_ptr<DesktopSession> session;
     if (!opt.headless) {
