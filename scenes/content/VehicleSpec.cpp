@@ -61,17 +61,8 @@ void ReadPhysics(ObjectReader& parent, VehicleSpec& v) {
     WheelSettings base;
     base.radius = radius;
     s.wheels.clear();
-    auto axle = [&](float z, bool steered, bool driven) {
-        for (float side : {-1.0f, 1.0f}) {
-            WheelSettings w = base;
-            w.position = {side * halfTrack, 0.35f, z};
-            w.steered = steered;
-            w.driven = driven;
-            s.wheels.push_back(w);
-        }
-    };
-    axle(front, true, false);
-    for (float z : rear) axle(z, false, true);
+    s.AddAxle(front, halfTrack, true, false, base);
+    for (float z : rear) s.AddAxle(z, halfTrack, false, true, base);
 }
 
 }  // namespace

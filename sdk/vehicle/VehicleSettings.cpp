@@ -1,26 +1,22 @@
 #include "sdk/vehicle/VehicleSettings.h"
 
-namespace {
-
-void AddAxle(VehicleSettings& s, float z, float halfTrack, bool steered, bool driven, const WheelSettings& base) {
+void VehicleSettings::AddAxle(float z, float halfTrack, bool steered, bool driven, const WheelSettings& base) {
     for (float side : {-1.0f, 1.0f}) {
         WheelSettings w = base;
         w.position = {side * halfTrack, 0.35f, z};
         w.steered = steered;
         w.driven = driven;
-        s.wheels.push_back(w);
+        wheels.push_back(w);
     }
 }
-
-}  // namespace
 
 VehicleSettings VehicleSettings::DefaultTruck() {
     VehicleSettings s;
     s.name = "truck";
     WheelSettings base;
-    AddAxle(s, 2.6f, 1.05f, true, false, base);
-    AddAxle(s, -1.3f, 1.05f, false, true, base);
-    AddAxle(s, -2.7f, 1.05f, false, true, base);
+    s.AddAxle(2.6f, 1.05f, true, false, base);
+    s.AddAxle(-1.3f, 1.05f, false, true, base);
+    s.AddAxle(-2.7f, 1.05f, false, true, base);
     return s;
 }
 
@@ -38,7 +34,7 @@ VehicleSettings VehicleSettings::DefaultTanker() {
     base.stiffness = 160000.0f;
     base.dampingCompression = 18000.0f;
     base.dampingRelaxation = 25000.0f;
-    AddAxle(s, -2.9f, 1.0f, false, false, base);
-    AddAxle(s, -4.3f, 1.0f, false, false, base);
+    s.AddAxle(-2.9f, 1.0f, false, false, base);
+    s.AddAxle(-4.3f, 1.0f, false, false, base);
     return s;
 }

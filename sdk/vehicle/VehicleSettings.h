@@ -96,6 +96,10 @@ struct VehicleSettings {
     /// (0, 0.6, 4.2), origin at axle height, own fifth wheel at (0, 0.6, -3.6)
     /// for a second trailer.
     static VehicleSettings DefaultTanker();
+
+    /// Adds a pair of wheels like `base` at `z` along the body, `halfTrack` either
+    /// side of the centre line, at the stock suspension mount height.
+    void AddAxle(float z, float halfTrack, bool steered, bool driven, const WheelSettings& base);
 };
 
 /// Where a default truck carries its fifth wheel, and where a default tanker

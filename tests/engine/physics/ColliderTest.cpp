@@ -12,19 +12,6 @@ using E = ContactEvent;
 
 class ColliderTest : public PhysicsTest {
 protected:
-    GameObject* Volume() {
-        GameObject* v = Object("Volume", Vector3::zero);
-        Box(v, {2, 2, 2}, true);
-        Listen(v);
-        return v;
-    }
-    GameObject* Ball(Vector3 pos) {
-        GameObject* b = Object("Ball", pos);
-        Sphere(b, 0.5f);
-        Body(b, 1.0f, false);
-        Listen(b);
-        return b;
-    }
     size_t Count(const std::string& who, const std::string& what) const {
         const std::vector<E> seen = For(who);
         return static_cast<size_t>(std::count_if(seen.begin(), seen.end(), [&](const E& e) { return e.what == what; }));

@@ -98,6 +98,21 @@ protected:
         return go->AddComponentWith<TerrainCollider>(
             [&](TerrainCollider& t) { t.SetHeights(n, n, heights, {extent, maxHeight, extent}); });
     }
+    /// A floating 0.5 m ball with a listener.
+    GameObject* Ball(Vector3 pos, Vector3 velocity = Vector3::zero) {
+        GameObject* b = Object("Ball", pos);
+        Sphere(b, 0.5f);
+        Body(b, 1.0f, false)->SetVelocity(velocity);
+        Listen(b);
+        return b;
+    }
+    /// A 2 m trigger box at the origin with a listener.
+    GameObject* Volume() {
+        GameObject* v = Object("Volume", Vector3::zero);
+        Box(v, {2, 2, 2}, true);
+        Listen(v);
+        return v;
+    }
     /// Events for one receiver, in order.
     std::vector<ContactEvent> For(const std::string& who) const {
         std::vector<ContactEvent> out;

@@ -6,24 +6,7 @@ namespace {
 
 using E = ContactEvent;
 
-class TriggerTest : public PhysicsTest {
-protected:
-    /// A 2 m trigger box at the origin with a listener.
-    GameObject* Volume() {
-        GameObject* v = Object("Volume", Vector3::zero);
-        Box(v, {2, 2, 2}, true);
-        Listen(v);
-        return v;
-    }
-    /// A floating ball with a listener.
-    GameObject* Ball(Vector3 pos, Vector3 velocity = Vector3::zero) {
-        GameObject* b = Object("Ball", pos);
-        Sphere(b, 0.5f);
-        Body(b, 1.0f, false)->SetVelocity(velocity);
-        Listen(b);
-        return b;
-    }
-};
+class TriggerTest : public PhysicsTest {};
 
 TEST_F(TriggerTest, BodyRestingInsideGetsEnterOnceThenStayEveryLaterStep) {
     Volume();
