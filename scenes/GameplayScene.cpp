@@ -21,6 +21,7 @@
 #include "game/level_play/LevelProperties.h"
 #include "game/level_play/TruckAttachHandler.h"
 #include "game/level_play/UIManagerObject.h"
+#include "scenes/CameraRigPrefab.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/LevelContent.h"
 #include "scenes/VehiclePrefabs.h"
@@ -238,8 +239,7 @@ GameObject* Placeholder(World& w, const char* name, GameObject* parent, bool act
 /// so its set-up (in Awake) sees the whole scene.
 LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
     GameObject* canvas = Placeholder(w, "drive_canvas", nullptr);
-    GameObject* rig = Placeholder(w, "drive_camera", nullptr);
-    rig->AddComponent<Camera>();
+    GameObject* rig = BuildCameraRig(w, SelectedVehicleSpec(scene.vehicles), canvas).rig;
     GameObject* fly = Placeholder(w, "flybutton", canvas, false);
     GameObject* flyEnd = Placeholder(w, "flyendButton", canvas, false);
     GameObject* freeTimer = Placeholder(w, "FreeModeTimer", canvas, false);
@@ -274,6 +274,8 @@ LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
         m.attachFiller = ring;
     });
     go->SetActive(true);
+    // After the spawn: the rig's cameras take the manager's vehicle when enabled.
+    rig->SetActive(true);
     return lm;
 }
 

@@ -1,0 +1,99 @@
+#include "scenes/CameraRigPrefab.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cameras/CabCameraMount.h"
+#include "game/cameras/CameraChanger.h"
+#include "game/cameras/CameraMouseDrag.h"
+#include "game/cameras/InteriorCameraMarker.h"
+#include "game/cameras/RigCameraFollow.h"
+#include "game/saved_progress/PrefsManager.h"
+
+namespace {
+
+GameObject* RigCamera(World& w, GameObject* rig, const char* name) {
+    GameObject* go = w.CreateGameObject(name, rig);
+    go->tag = kVehicleCameraTag;
+    go->AddComponentWith<Camera>([](Camera& c) { c.nearClipPlane = 0.1f; });
+    go->AddComponent<AudioListener>();
+    return go;
+}
+
+/// A widget stretched over the part `min`..`max` of its parent.
+GameObject* Panel(World& w, GameObject* parent, const char* name, Vector2 min, Vector2 max) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->AddComponentWith<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = min;
+        r.anchorMax = max;
+        r.sizeDelta = {0, 0};
+    });
+    return go;
+}
+
+}  // namespace
+
+const VehicleSpec* SelectedVehicleSpec(const std::vector<VehicleSpec>& vehicles) {
+    if (vehicles.empty()) return nullptr;
+    const int index = PrefsManager::GetSelectedPlayerValue();
+    return index >= 0 && index < static_cast<int>(vehicles.size()) ? &vehicles[static_cast<size_t>(index)]
+                                                                    : &vehicles.front();
+}
+
+CameraRig BuildCameraRig(World& w, const VehicleSpec* vehicle, GameObject* controls) {
+    const VehicleSpec fallback;
+    const VehicleSpec& spec = vehicle ? *vehicle : fallback;
+    const VehicleCameraSpec& k = spec.camera;
+    const uint32_t obstacles = PhysicsWorld::DefaultRaycastLayers;
+
+    CameraRig out;
+    out.rig = w.CreateGameObject("drive_camera");
+    out.rig->SetActive(false);
+
+    out.orbit = RigCamera(w, out.rig, "OrbitCamera");
+    out.orbit->AddComponentWith<CameraMouseDrag>([&](CameraMouseDrag& d) {
+        d.distance = k.distance;
+        d.distanceWithTrailer = k.trailerDistance;
+        d.distanceWithSecondTrailer = k.secondTrailerDistance;
+        // The trailer framings must not be cut short by the zoom range.
+        d.maxDistance = std::max({d.maxDistance, k.distance, k.trailerDistance, k.secondTrailerDistance});
+        // Yaw 0 is then behind the truck whichever way the level starts it.
+        d.followTargetsRotation = true;
+        d.useOcclusion = true;
+        d.occlusionLayerMask = obstacles;
+    });
+
+    out.chase = RigCamera(w, out.rig, "ChaseCamera");
+    out.chase->AddComponentWith<rig::CameraFollow>([&](rig::CameraFollow& f) {
+        f.distance = k.distance;
+        f.height = k.height;
+        f.distanceWithTrailer = k.trailerDistance;
+        f.heightWithTrailor = k.trailerHeight;
+        f.distanceWithSecondTrailer = k.secondTrailerDistance;
+        f.heightWithSecondTrailor = k.secondTrailerHeight;
+        f.useOcclusion = true;
+        f.occlusionLayerMask = obstacles;
+    });
+
+    // The eye sits just ahead of the cab's windscreen, over the bonnet.
+    const VehicleVisualSpec& v = spec.visual;
+    const float cabZ = v.length * 0.5f - 1.5f;
+    out.cab = RigCamera(w, out.rig, "CabCamera");
+    out.cab->AddComponentWith<CabCameraMount>(
+        [&](CabCameraMount& m) { m.seat = {0, 1.3f + v.cabHeight * 0.75f, cabZ + 1.2f}; });
+    out.cab->AddComponent<InteriorCameraMarker>();
+
+    if (controls) {
+        out.BottomBar = Panel(w, controls, "BottomBar", {0, 0}, {1, 0.2f});
+        out.touchpad = Panel(w, controls, "touchpad", {0.2f, 0.25f}, {0.8f, 0.8f});
+        out.touchpad->SetActive(false);
+    }
+    out.rig->AddComponentWith<CameraChanger>([&](CameraChanger& c) {
+        c.BottomBar = out.BottomBar;
+        c.touchpad = out.touchpad;
+    });
+    return out;
+}
