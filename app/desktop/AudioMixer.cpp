@@ -61,7 +61,13 @@ void AudioMixer::Mix(World& world, float* out, int frames) {
     const bool held = world.applicationPaused() || (settings && settings->pause);
     for (auto& [source, v] : voices_) v.seen = false;
 
-    const AudioListener* listener = world.FindObjectOfType<AudioListener>();
+    // The rig gives every camera a listener and switches on only the rendering one's.
+    const AudioListener* listener = nullptr;
+    for (const AudioListener* l : world.FindObjectsOfType<AudioListener>())
+        if (l->isActiveAndEnabled()) {
+            listener = l;
+            break;
+        }
     if (!held)
         for (const AudioSource* s : world.FindObjectsOfType<AudioSource>()) {
             if (!s->isPlaying()) continue;
