@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/analytics/AdjustCustomEvent.h"
 #include "game/analytics/firebasecall.h"
+#include "game/menus/SoundManager.h"
 #include "scenes/GameplayScene.h"
 
 namespace {
@@ -29,6 +30,7 @@ void BuildSplash(World& world) {
     MainCamera(world);
     Service<firebasecall>(world, "firebasecall");
     Service<AdjustCustomEvent>(world, "AdjustCustomEvent");
+    SoundManager::Build(world);
 }
 
 void BuildMenuScene(World& world) { MainCamera(world); }

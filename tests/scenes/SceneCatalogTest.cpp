@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/analytics/AdjustCustomEvent.h"
 #include "game/analytics/firebasecall.h"
+#include "game/menus/SoundManager.h"
 #include "scenes/SceneCatalog.h"
 
 TEST(SceneCatalogTest, ScenesAreInBuildOrderAndTheSplashServicesLiveOn) {
@@ -23,4 +24,5 @@ TEST(SceneCatalogTest, ScenesAreInBuildOrderAndTheSplashServicesLiveOn) {
     EXPECT_EQ(scenes.activeScene(), "MenuScene");
     EXPECT_NE(firebasecall::Instance.get(), nullptr);
     EXPECT_NE(AdjustCustomEvent::Instance.get(), nullptr);
+    EXPECT_NE(SoundManager::Instance.get(), nullptr);
 }
