@@ -2,8 +2,10 @@
 //
 // With a display it opens the desktop window and plays from the first scene
 // the game registers ("splash"), or our own small demo scene while there are
-// none; without one it says so in one line and runs the frame loop headless
-// on the simulated clock, as --headless does.
+// none. --headless runs the same game without window or sound on the
+// simulated clock. Without a display it says so in one line and, unless told
+// what to play, plays the first objective level headless with the autopilot.
+// Either way the run's last line is one JSON line (see app/headless/Runner.h).
 
 #include <CLI/CLI.hpp>
 
@@ -16,13 +18,13 @@
 
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopSession.h"
+#include "app/headless/Runner.h"
 #include "engine/core/Core.h"
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
-#include "engine/scene/SceneManager.h"
 #include "game/saved_progress/PrefsManager.h"
-#include "scenes/SceneCatalog.h"
+#include "game/sound/ClipLibrary.h"
 #include "sdk/analytics/AnalyticsServices.h"
 
 namespace {
@@ -30,91 +32,104 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Options {
+    RunOptions run;
     std::string dataDir;
     uint64_t seed = 5489u;
-    int frames = 600;
-    bool framesGiven = false;
     bool headless = false;
     bool verbose = false;
     bool fullscreen = false;
     bool noVsync = false;
     std::string screenshot;
-    std::string scene;
     std::filesystem::path dataFolder;  // resolved from --data-dir and the environment
 };
 
-/// What every run's world needs before its first scene: the services' records go to the data folder.
-void PrepareWorld(World& world, const Options& opt) { world.Service<AnalyticsServices>().Open(opt.dataFolder); }
+/// What every run's world needs before its first scene: the services' records and the
+/// game's sound files go to the data folder (failures are logged; the game plays on).
+void PrepareWorld(World& world, const Options& opt) {
+    world.Service<AnalyticsServices>().Open(opt.dataFolder);
+    world.Service<ClipLibrary>().Open(opt.dataFolder);
+}
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-void PrintResult(const char* result, const World& world, double wallMs, std::optional<double> firstFrameMs) {
-    std::printf("{\"result\": \"%s\", \"scene\": \"%s\", \"game_seconds\": %.3f, \"frames\": %lld, \"wall_ms\": %.1f",
-                result, world.sceneName().c_str(), world.time().time(),
-                static_cast<long long>(world.time().frameCount()), wallMs);
-    if (firstFrameMs) std::printf(", \"first_frame_ms\": %.1f", *firstFrameMs);
-    std::printf("}\n");
-}
+/// The player's own choice of mode, list and level, put back after a demo that is not theirs.
+struct SavedSelection {
+    struct Key {
+        const char* name;
+        bool had;
+        std::string text;
+        int number;
+    };
+    Key mode{PrefsManager::gameMode, false, {}, 0};
+    Key list{PrefsManager::Modes, false, {}, 0};
+    Key level{PrefsManager::level, false, {}, 0};
 
-/// The scene to start in: the one asked for, else the game's first ("splash", then
-/// "GamePlayOffroad"); empty when none of them is registered.
-std::string StartScene(World& world, const Options& opt, bool& unknown) {
-    SceneManager& scenes = world.Service<SceneManager>();
-    RegisterScenes(scenes);
-    unknown = false;
-    if (!opt.scene.empty()) {
-        unknown = !scenes.Has(opt.scene);
-        return unknown ? std::string{} : opt.scene;
+    void Read() {
+        mode.had = PlayerPrefs::HasKey(mode.name);
+        mode.text = PlayerPrefs::GetString(mode.name);
+        for (Key* k : {&list, &level}) {
+            k->had = PlayerPrefs::HasKey(k->name);
+            k->number = PlayerPrefs::GetInt(k->name);
+        }
     }
-    for (const char* name : {"splash", "GamePlayOffroad"})
-        if (scenes.Has(name)) return name;
-    return {};
-}
+    void Restore() const {
+        if (mode.had) PlayerPrefs::SetString(mode.name, mode.text);
+        else PlayerPrefs::DeleteKey(mode.name);
+        for (const Key* k : {&list, &level}) {
+            if (k->had) PlayerPrefs::SetInt(k->name, k->number);
+            else PlayerPrefs::DeleteKey(k->name);
+        }
+    }
+};
 
 int RunHeadless(const Options& opt) {
-    const auto wallStart = Clock::now();
     World world(WorldSettings{std::make_unique<SimulatedClock>(), opt.seed});
     PrepareWorld(world, opt);
-    bool unknown = false;
-    const std::string start = StartScene(world, opt, unknown);
-    if (unknown) {
-        std::fprintf(stderr, "crudehaul: --scene %s: no scene of that name\n", opt.scene.c_str());
+    Runner runner(world, opt.run);
+    std::string error;
+    if (!runner.Start(error)) {
+        std::fprintf(stderr, "crudehaul: %s\n", error.c_str());
         return 2;
     }
-    if (!start.empty()) world.Service<SceneManager>().LoadScene(start);
-    world.RunFrames(opt.frames);
-    PrintResult("stopped", world, MsSince(wallStart), std::nullopt);
+    runner.RunHeadless();
+    std::printf("%s\n", Runner::Json(runner.Result()).c_str());
     return 0;
 }
 
-int RunDesktop(const Options& opt, Clock::time_point processStart, std::unique_ptr<DesktopSession> session) {
-    const auto wallStart = Clock::now();
+int RunDesktop(Options opt, Clock::time_point processStart, std::unique_ptr<DesktopSession> session) {
     World world(WorldSettings{std::make_unique<WallClock>(), opt.seed});
     PrepareWorld(world, opt);
-    bool unknown = false;
-    const std::string start = StartScene(world, opt, unknown);
     // "demo" is our own stand-in scene, for working on the front end without the game's.
-    const bool demo = start.empty() && (opt.scene.empty() || opt.scene == "demo");
-    if (unknown && !demo) {
-        std::fprintf(stderr, "crudehaul: --scene %s: no scene of that name\n", opt.scene.c_str());
+    const bool demo = opt.run.scene == "demo";
+    if (demo) opt.run.scene.clear();
+    // At the window the player goes on from the screens; only a driven run ends at its result.
+    opt.run.defaultLimits = false;
+    opt.run.stopAtResult = opt.run.autopilot || !opt.run.inputFile.empty();
+    const std::optional<int64_t> frameLimit = opt.run.frames;
+    Runner runner(world, opt.run);
+    session->Attach(world);
+    std::string error;
+    if (demo) {
+        BuildDemoScene(world);
+    } else if (!runner.Start(error)) {
+        std::fprintf(stderr, "crudehaul: %s\n", error.c_str());
         return 2;
     }
-    session->Attach(world);
-    if (!start.empty()) world.Service<SceneManager>().LoadScene(start);
-    else BuildDemoScene(world);
+    if (!demo && runner.startScene().empty()) BuildDemoScene(world);
 
     std::optional<double> firstFrameMs;
-    int frames = 0;
+    int64_t frames = 0;
     bool closed = false;
-    while (!opt.framesGiven || frames < opt.frames) {
+    auto over = [&] { return demo ? (frameLimit && frames >= *frameLimit) : runner.done(); };
+    while (!over()) {
+        runner.BeforeFrame();
         if (!session->Frame()) {
             closed = true;
             break;
         }
         ++frames;
-        const bool last = opt.framesGiven && frames == opt.frames;
-        if (last && !opt.screenshot.empty()) {
-            std::string error;
+        runner.AfterFrame();
+        if (over() && !opt.screenshot.empty()) {
             if (!session->Screenshot(opt.screenshot, error)) {
                 std::fprintf(stderr, "crudehaul: %s\n", error.c_str());
                 return 1;
@@ -123,17 +138,30 @@ int RunDesktop(const Options& opt, Clock::time_point processStart, std::unique_p
         session->Present();
         if (!firstFrameMs) firstFrameMs = MsSince(processStart);
     }
+    if (closed) runner.Stop("closed");
     // Closed early (or no frames asked for): draw the world as it stands once more for the picture.
     if (!opt.screenshot.empty() && (closed || frames == 0)) {
         session->Redraw();
-        std::string error;
         if (!session->Screenshot(opt.screenshot, error)) {
             std::fprintf(stderr, "crudehaul: %s\n", error.c_str());
             return 1;
         }
     }
-    PrintResult(closed ? "closed" : "stopped", world, MsSince(wallStart), firstFrameMs);
+    RunResult result = runner.Result();
+    if (demo) result.result = closed ? "closed" : "stopped";
+    std::string extras;
+    if (firstFrameMs) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, ", \"first_frame_ms\": %.1f", *firstFrameMs);
+        extras = buf;
+    }
+    std::printf("%s\n", Runner::Json(result, extras).c_str());
     return 0;
+}
+
+/// Nothing in the options says what to play.
+bool NothingAsked(const RunOptions& r) {
+    return !r.mode && !r.level && !r.vehicle && !r.autopilot && r.inputFile.empty() && r.scene.empty();
 }
 
 int Run(Options opt, Clock::time_point processStart) {
@@ -158,6 +186,7 @@ int Run(Options opt, Clock::time_point processStart) {
     opt.dataFolder = folder.folder;
 
     std::unique_ptr<DesktopSession> session;
+    bool demoLevel = false;
     if (!opt.headless) {
         DesktopSettings settings;
         settings.window.fullscreen = opt.fullscreen;
@@ -165,21 +194,36 @@ int Run(Options opt, Clock::time_point processStart) {
         std::string error;
         bool noDisplay = false;
         session = DesktopSession::Open(settings, error, noDisplay);
-        if (!session)
-            std::printf("crudehaul: %s; running headless instead\n", error.c_str());
+        if (!session) {
+            // Show the game working anyway: the first objective level, driven by the autopilot.
+            demoLevel = NothingAsked(opt.run);
+            std::printf("crudehaul: %s; running headless instead%s\n", error.c_str(),
+                        demoLevel ? ", playing objective level 1 with the autopilot" : "");
+        }
+    }
+    SavedSelection selection;
+    if (demoLevel) {
+        selection.Read();
+        opt.run.mode = "challange";
+        opt.run.level = 1;
+        opt.run.autopilot = true;
+    }
+    std::string problems;
+    if (!Runner::Check(opt.run, problems)) {
+        std::fprintf(stderr, "%s\n", ("crudehaul: " + problems).c_str());
+        return 2;
     }
     std::printf("crudehaul: data folder %s\n", folder.folder.string().c_str());
-    std::printf("crudehaul: mode \"%s\", level %d, vehicle %d, coins %d\n", PrefsManager::GetGameMode().c_str(),
-                PrefsManager::GetCurrentLevel(), PrefsManager::GetSelectedPlayerValue(), PrefsManager::GetCoinsValue());
     if (session) return RunDesktop(opt, processStart, std::move(session));
+    int rc = RunHeadless(opt);
+    if (demoLevel) selection.Restore();
     if (!opt.screenshot.empty()) {
         // Asked for a picture we cannot take: run as asked, but do not report success.
-        const int rc = RunHeadless(opt);
         std::fprintf(stderr, "crudehaul: --screenshot %s: no window, so no picture was written\n",
                      opt.screenshot.c_str());
-        return rc == 0 ? 1 : rc;
+        if (rc == 0) rc = 1;
     }
-    return RunHeadless(opt);
+    return rc;
 }
 
 }  // namespace
@@ -188,26 +232,45 @@ int main(int argc, char** argv) {
     const auto processStart = Clock::now();
     CLI::App app{"Crude Haul: haul crude oil over offroad hills against the clock."};
     Options opt;
+    RunOptions& run = opt.run;
+    std::string mode;
+    int level = 0, vehicle = 0;
+    int64_t frames = 0;
+    double maxSeconds = 0;
     app.add_option("--data-dir", opt.dataDir, "Folder for saved progress (default: $CRUDEHAUL_DATA_DIR, "
                                               "$XDG_DATA_HOME/crudehaul or ~/.local/share/crudehaul)");
     app.add_option("--seed", opt.seed, "Seed of the game's random source");
-    CLI::Option* frames = app.add_option("--frames", opt.frames,
-                                         "Frames to run before stopping (headless default 600; the window runs "
-                                         "until closed unless given)")
-                              ->check(CLI::NonNegativeNumber);
-    app.add_flag("--headless", opt.headless, "No window or sound; simulated clock");
+    CLI::Option* modeOpt = app.add_option("--mode", mode, "Game mode to play: challange, ParkingMode or free "
+                                                          "(saved, and the game starts in \"GamePlayOffroad\")")
+                               ->check(CLI::IsMember({"challange", "ParkingMode", "free"}));
+    CLI::Option* levelOpt = app.add_option("--level", level, "Level number to play (saved; 1-25 objective, 1-40 parking)");
+    CLI::Option* vehicleOpt = app.add_option("--vehicle", vehicle, "Vehicle number to drive (saved; 0 is the first)");
+    app.add_flag("--autopilot", run.autopilot, "Let the autopilot drive the level and press the screens' buttons");
+    app.add_option("--input", run.inputFile, "Scripted input: timed key, button, axis and press events (see README)")
+        ->type_name("FILE");
+    CLI::Option* framesOpt = app.add_option("--frames", frames,
+                                            "Frames to run before stopping (headless default: 600, or 1200 s of "
+                                            "game time when playing a level; the window runs until closed)")
+                                 ->check(CLI::NonNegativeNumber);
+    CLI::Option* secondsOpt = app.add_option("--max-seconds", maxSeconds, "Seconds of game time to run before stopping")
+                                  ->check(CLI::NonNegativeNumber);
+    app.add_flag("--headless", opt.headless, "No window or sound; simulated clock of 1/60 s per frame");
     app.add_flag("--verbose", opt.verbose, "Echo every log line, not only warnings and errors");
     app.add_flag("--fullscreen", opt.fullscreen, "Start the window fullscreen (F11 switches)");
     app.add_flag("--no-vsync", opt.noVsync, "Draw as fast as possible instead of at the display's rate");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to FILE before exiting")
         ->type_name("FILE");
-    app.add_option("--scene", opt.scene,
+    app.add_option("--scene", run.scene,
                    "Scene to start in (default: the game's first, \"splash\"; \"demo\": the front end's test scene)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return e.get_exit_code() == 0 ? app.exit(e) : (app.exit(e), 2);
     }
-    opt.framesGiven = frames->count() > 0;
+    if (modeOpt->count()) run.mode = mode;
+    if (levelOpt->count()) run.level = level;
+    if (vehicleOpt->count()) run.vehicle = vehicle;
+    if (framesOpt->count()) run.frames = frames;
+    if (secondsOpt->count()) run.maxSeconds = maxSeconds;
     return Run(opt, processStart);
 }

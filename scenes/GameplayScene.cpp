@@ -26,6 +26,7 @@
 #include "scenes/LevelContent.h"
 #include "scenes/VehiclePrefabs.h"
 #include "scenes/content/ContentCache.h"
+#include "sdk/vehicle/MobileInputManager.h"
 
 namespace {
 
@@ -283,6 +284,8 @@ LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
 
 GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options) {
     GameplayScene scene;
+    // The driving controls: they read the player's keys, pad, touches or script into the vehicle.
+    w.Service<MobileInputManager>();
     scene.vehicles = LoadVehiclesOrFallback();
     scene.Players = MakeVehiclePrefabs(scene.vehicles);
     const std::vector<PrefabRef> dummies = MakeDummyPrefabs(scene.vehicles);

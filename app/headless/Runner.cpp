@@ -1,0 +1,347 @@
+#include "app/headless/Runner.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/autopilot/Autopilot.h"
+#include "engine/core/Core.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/level_play/CheckpointController.h"
+#include "game/level_play/LevelManger.h"
+#include "game/level_play/TriggerObject.h"
+#include "game/level_play/UIManagerObject.h"
+#include "game/saved_progress/PrefsManager.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/content/EnvironmentSpec.h"
+#include "scenes/content/LevelSpec.h"
+#include "scenes/content/VehicleSpec.h"
+#include "sdk/vehicle/TrailerCoupling.h"
+#include "sdk/vehicle/VehicleController.h"
+
+namespace {
+
+constexpr const char* kGameplay = "GamePlayOffroad";
+/// The fail screen's headline when the level timer ran out.
+constexpr const char* kTimesUpHeadline = "Oh no Times up!";
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') out += '\\', out += c;
+        else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else out += c;
+    }
+    return out + "\"";
+}
+
+bool PlaysLevel(const RunOptions& o) {
+    return (o.mode || o.level || o.vehicle || o.autopilot) && (o.scene.empty() || o.scene == kGameplay);
+}
+
+/// The mode the run plays: the one asked for, else the saved one.
+std::string ModeOf(const RunOptions& o) { return o.mode ? *o.mode : PrefsManager::GetGameMode(); }
+
+}  // namespace
+
+bool Runner::Check(const RunOptions& o, std::string& error) {
+    std::vector<std::string> problems;
+    const std::string mode = ModeOf(o);
+    if (o.mode && mode != kModeChallange && mode != kModeParking && mode != kModeFree)
+        problems.push_back("--mode " + mode + ": not a mode (challange, ParkingMode or free)");
+    if (o.level) {
+        const int count = mode == kModeParking ? kParkingLevels : mode == kModeChallange ? kChallangeLevels : 0;
+        if (mode == kModeFree)
+            problems.push_back("--level " + std::to_string(*o.level) + ": free roam has no levels");
+        else if (count > 0 && (*o.level < 1 || *o.level > count))
+            problems.push_back("--level " + std::to_string(*o.level) + ": " + mode + " has levels 1 to " +
+                               std::to_string(count));
+    }
+    if (o.frames && *o.frames < 0) problems.push_back("--frames " + std::to_string(*o.frames) + ": must be 0 or more");
+    if (o.maxSeconds && !(*o.maxSeconds >= 0 && std::isfinite(*o.maxSeconds)))
+        problems.push_back("--max-seconds: must be a number of seconds, 0 or more");
+    if (!problems.empty() || !PlaysLevel(o)) {
+        for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+        return problems.empty();
+    }
+
+    // The content the level needs: its file, its environment, the vehicle list.
+    ContentErrors content;
+    std::vector<VehicleSpec> vehicles;
+    if (LoadVehicles(vehicles, content)) {
+        const int vehicle = o.vehicle ? *o.vehicle : PrefsManager::GetSelectedPlayerValue();
+        if (o.vehicle && (vehicle < 0 || vehicle >= static_cast<int>(vehicles.size())))
+            problems.push_back("--vehicle " + std::to_string(vehicle) + ": vehicles are 0 to " +
+                               std::to_string(vehicles.size() - 1));
+    }
+    if (mode == kModeChallange || mode == kModeParking || mode == kModeFree) {
+        const int number = mode == kModeFree ? 1 : o.level ? *o.level : PrefsManager::GetCurrentLevel();
+        const int count = mode == kModeParking ? kParkingLevels : kChallangeLevels;
+        LevelSpec spec;
+        // A saved level out of range is played as level 1 by the game itself.
+        if (mode == kModeFree || (number >= 1 && number <= count)) {
+            if (LoadLevel(mode, number, spec, content)) {
+                EnvironmentSpec env;
+                LoadEnvironment(spec.environment, env, content);
+            }
+        }
+    }
+    for (const ContentError& e : content) problems.push_back("content: " + e.message());
+    for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+    return problems.empty();
+}
+
+Runner::Runner(World& world, RunOptions options) : world_(world), options_(std::move(options)) {
+    wallStart_ = WallMs();
+    playsLevel_ = PlaysLevel(options_);
+    if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(world_);
+    sceneSubscription_ = world_.sceneLoaded.Subscribe([this](const std::string& name) {
+        Event("scene \"" + name + "\" loaded");
+        levelStarted_ = false;
+        resultSeen_ = false;
+        result_ = "stopped";
+    });
+    attachSub_ = TriggerObject::OnCarAttach.Subscribe([this] { Event("coupling zone reached"); });
+    auto station = [this] {
+        Event("filling station reached");
+        atStation_ = true;
+        stationParked_ = false;
+    };
+    oilSub_ = TriggerObject::OnOilRefinery.Subscribe(station);
+    parkSub_ = TriggerObject::OnParkRefinery.Subscribe(station);
+}
+
+Runner::~Runner() {
+    world_.sceneLoaded.Unsubscribe(sceneSubscription_);
+    TriggerObject::OnCarAttach.Unsubscribe(attachSub_);
+    TriggerObject::OnOilRefinery.Unsubscribe(oilSub_);
+    TriggerObject::OnParkRefinery.Unsubscribe(parkSub_);
+}
+
+bool Runner::Start(std::string& error) {
+    if (!options_.inputFile.empty() && !script_.Load(options_.inputFile, error)) {
+        error = "--input " + error;
+        return false;
+    }
+    SceneManager& scenes = world_.Service<SceneManager>();
+    RegisterScenes(scenes);
+    if (!options_.scene.empty()) {
+        if (!scenes.Has(options_.scene)) {
+            error = "--scene " + options_.scene + ": no scene of that name";
+            return false;
+        }
+        startScene_ = options_.scene;
+    } else if (playsLevel_) {
+        startScene_ = kGameplay;
+    } else {
+        for (const char* name : {"splash", kGameplay})
+            if (scenes.Has(name)) {
+                startScene_ = name;
+                break;
+            }
+    }
+
+    // What the menu would write before Play: mode and list together, then level and vehicle.
+    if (options_.mode) {
+        PrefsManager::SetGameMode(*options_.mode);
+        if (*options_.mode != kModeFree) PrefsManager::SetLevelMode(*options_.mode == kModeParking ? 1 : 0);
+    }
+    if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
+    if (options_.vehicle) PrefsManager::SetSelectedPlayerValue(*options_.vehicle);
+    mode_ = PrefsManager::GetGameMode();
+    level_ = PrefsManager::GetCurrentLevel();
+    vehicle_ = PrefsManager::GetSelectedPlayerValue();
+    if (options_.printEvents)
+        std::printf("crudehaul: mode \"%s\", level %d, vehicle %d, coins %d\n", mode_.c_str(), level_, vehicle_,
+                    PrefsManager::GetCoinsValue());
+
+    if (options_.frames) frameLimit_ = *options_.frames;
+    if (options_.maxSeconds) secondsLimit_ = *options_.maxSeconds;
+    if (!options_.frames && !options_.maxSeconds && options_.defaultLimits) {
+        if (playsLevel_ || options_.autopilot || !options_.inputFile.empty()) secondsLimit_ = kDefaultLevelSeconds;
+        else frameLimit_ = kDefaultFrames;
+    }
+    runStartReal_ = world_.time().unscaledTime();
+    lastGameTime_ = world_.time().time();
+    stillSinceReal_ = runStartReal_;
+    if (!startScene_.empty()) scenes.LoadScene(startScene_);
+    if (options_.frames && *options_.frames == 0) done_ = true;
+    return true;
+}
+
+void Runner::Event(const std::string& text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%8.2f s  ", world_.time().time());
+    events_.push_back(stamp + text);
+    if (options_.printEvents) {
+        std::printf("crudehaul: %s\n", events_.back().c_str());
+        std::fflush(stdout);
+    }
+}
+
+void Runner::BeforeFrame() {
+    if (done_) return;
+    const double now = world_.time().unscaledTime() - runStartReal_;
+    for (const std::string& missed : script_.Feed(world_, now)) Event("input " + missed);
+    if (autopilot_ && world_.sceneName() == kGameplay) autopilot_->Tick();
+}
+
+void Runner::AfterFrame() {
+    if (done_) return;
+    WatchLevel();
+    if (done_) return;
+    const Time& t = world_.time();
+    if (frameLimit_ > 0 && t.frameCount() >= frameLimit_) return Finish("stopped");
+    if (secondsLimit_ > 0 && t.time() >= secondsLimit_) return Finish("stopped");
+    if (options_.maxSeconds && t.time() >= *options_.maxSeconds) return Finish("stopped");
+    // A screen that stops game time and waits for a press nobody makes would run forever.
+    if (t.time() > lastGameTime_) {
+        lastGameTime_ = t.time();
+        stillSinceReal_ = t.unscaledTime();
+    } else if (t.unscaledTime() - stillSinceReal_ >= kStallSeconds) {
+        Event("game time has stood still for " + std::to_string(static_cast<int>(kStallSeconds)) + " s; stopping");
+        return Finish("stopped");
+    }
+}
+
+void Runner::WatchLevel() {
+    LevelManger* manager = LevelManger::instance.get();
+    if (world_.sceneName() != kGameplay || !manager) return;
+    GameObject* truck = manager->selectPlayer.get();
+    if (!levelStarted_) {
+        levelStarted_ = true;
+        mode_ = manager->gameMode();
+        level_ = PrefsManager::GetCurrentLevel();
+        vehicle_ = PrefsManager::GetSelectedPlayerValue();
+        Event(mode_ == kModeFree ? "level started: free roam, vehicle " + std::to_string(vehicle_)
+                                 : "level started: " + mode_ + " level " + std::to_string(level_) + ", vehicle " +
+                                       std::to_string(vehicle_));
+        checkpoints_ = 0;
+        coupled_ = destination_ = videoReviveSeen_ = atStation_ = false;
+        revivesSeen_ = 0;
+    }
+    if (truck) {
+        const TrailerCoupling* coupling = truck->GetComponent<TrailerCoupling>();
+        const bool coupled = coupling && coupling->IsAttached();
+        if (coupled && !coupled_) Event("tanker coupled");
+        coupled_ = coupled;
+        if (const TriggerObject* triggers = truck->GetComponent<TriggerObject>(); triggers && triggers->isStop && !destination_) {
+            destination_ = true;
+            Event("destination reached");
+        }
+        if (atStation_) {
+            const Rigidbody* body = truck->GetComponent<Rigidbody>();
+            const bool held = body && body->isKinematic();
+            if (held) stationParked_ = true;
+            else if (stationParked_ && truck->activeInHierarchy()) {
+                atStation_ = false;
+                Event("station filled");
+            }
+        }
+    }
+    if (const CheckpointController* chain = CheckpointController::instance.get())
+        while (checkpoints_ < chain->CheckpointId) {
+            ++checkpoints_;
+            Event("checkpoint " + std::to_string(checkpoints_) + " of " + std::to_string(chain->CheckpointsList.size()));
+        }
+
+    UIManagerObject* ui = UIManagerObject::instance.get();
+    if (!ui) return;
+    if (ui->levelComplete) {
+        if (atStation_ && stationParked_) Event("station filled");
+        if (!resultSeen_) Event("level complete");
+        return Decide("complete");
+    }
+    if (ui->levelFailed) {
+        const Text* headline = ui->levelFailText.get();
+        const bool timeUp = headline && headline->text == kTimesUpHeadline;
+        if (!resultSeen_)
+            Event(timeUp ? "level failed: time up"
+                         : "level failed" + (ui->failStatment.empty() ? "" : ": " + ui->failStatment));
+        return Decide(timeUp ? "timeup" : "failed");
+    }
+    if (Shown(ui->timeUpDialog)) {
+        if (!resultSeen_) Event("time up");
+        return Decide("timeup");
+    }
+    if (ui->freeRevivesOffered > revivesSeen_) {
+        revivesSeen_ = ui->freeRevivesOffered;
+        Event("failed (" + ui->failStatment + "); free revive offered, " + std::to_string(UIManagerObject::totalChance) +
+              " left");
+        // Without the continue screen the player can only sit there: the level is lost.
+        if (!ui->freeRevivePanel) {
+            Event("level failed: no revive screen to continue from");
+            return Decide("failed");
+        }
+    }
+    if (ui->isSingleRevive && !videoReviveSeen_) {
+        videoReviveSeen_ = true;
+        Event("failed (" + ui->failStatment + "); video revive offered");
+        if (!ui->ReviewPanel) {
+            Event("level failed: no revive screen to continue from");
+            return Decide("failed");
+        }
+    }
+}
+
+void Runner::Decide(const std::string& result) {
+    resultSeen_ = true;
+    result_ = result;
+    if (options_.stopAtResult) Finish(result);
+}
+
+void Runner::Finish(const std::string& result) {
+    done_ = true;
+    result_ = result;
+    if (autopilot_) autopilot_->Release();
+}
+
+void Runner::Stop(const std::string& result) {
+    if (!done_) Finish(resultSeen_ ? result_ : result);
+}
+
+void Runner::RunHeadless() {
+    while (!done_) {
+        BeforeFrame();
+        world_.Step();
+        AfterFrame();
+    }
+}
+
+RunResult Runner::Result() const {
+    RunResult r;
+    r.result = result_;
+    r.mode = mode_;
+    if (mode_ != kModeFree) r.level = level_;
+    r.vehicle = vehicle_;
+    r.gameSeconds = world_.time().time();
+    r.frames = world_.time().frameCount();
+    r.wallMs = WallMs() - wallStart_;
+    if (const LevelManger* manager = LevelManger::instance.get(); manager && world_.sceneName() == kGameplay)
+        r.coins = manager->coinsCounter;
+    r.balance = PrefsManager::GetCoinsValue();
+    r.scene = world_.sceneName();
+    r.events = events_;
+    return r;
+}
+
+std::string Runner::Json(const RunResult& r, const std::string& extras) {
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers,
+                  ", \"vehicle\": %d, \"game_seconds\": %.3f, \"frames\": %lld, \"wall_ms\": %.1f, \"coins\": %d, "
+                  "\"balance\": %d",
+                  r.vehicle, r.gameSeconds, static_cast<long long>(r.frames), r.wallMs, r.coins, r.balance);
+    return "{\"result\": " + Quoted(r.result) + ", \"mode\": " + Quoted(r.mode) +
+           ", \"level\": " + (r.level ? std::to_string(*r.level) : std::string("null")) + numbers +
+           ", \"scene\": " + Quoted(r.scene) + extras + "}";
+}

@@ -1,0 +1,147 @@
+#pragma once
+// Runner: one run of the game from the command line's options, shared by the
+// headless loop and the desktop window. It writes the asked-for mode, level
+// and vehicle, starts the scene, feeds scripted input and the autopilot
+// before each frame, watches the level after each frame (one line per notable
+// event, with game time) and decides when the run is over and how it ended.
+//
+// Results: "complete" (the level-complete screen), "failed" (the level-fail
+// screen, or a failure with no screen to continue from), "timeup" (the
+// time-up dialog, or a fail screen for running out of time), "stopped" (the
+// frame or game-time limit, or game time standing still too long).
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless/ScriptedInput.h"
+
+class Autopilot;
+class World;
+
+struct RunOptions {
+    /// "challange", "ParkingMode" or "free"; written to "Mode" and "selectMode".
+    std::optional<std::string> mode;
+    /// Level number (1-based) of the mode; written to "LEVEL".
+    std::optional<int> level;
+    /// Vehicle number; written to "SELECTEDPlayer".
+    std::optional<int> vehicle;
+    bool autopilot = false;
+    /// Scripted input file, or empty.
+    std::string inputFile;
+    /// Stop after this many frames.
+    std::optional<int64_t> frames;
+    /// Stop after this many seconds of game time.
+    std::optional<double> maxSeconds;
+    /// Scene to start in; empty: "GamePlayOffroad" when a level is asked for, else the game's first.
+    std::string scene;
+    /// One line per event on stdout.
+    bool printEvents = true;
+    /// Without --frames or --max-seconds, stop a level run after kDefaultLevelSeconds and
+    /// any other after kDefaultFrames (off for the window, which runs until closed).
+    bool defaultLimits = true;
+    /// A level's result ends the run (off for a player at the window, who goes on from the screens).
+    bool stopAtResult = true;
+};
+
+struct RunResult {
+    std::string result = "stopped";
+    std::string mode;
+    /// Null in free roam.
+    std::optional<int> level;
+    int vehicle = 0;
+    double gameSeconds = 0;
+    int64_t frames = 0;
+    double wallMs = 0;
+    /// Coins collected in the level.
+    int coins = 0;
+    /// Coin balance saved at the end.
+    int balance = 0;
+    std::string scene;
+    /// The event lines, as printed (without the prefix).
+    std::vector<std::string> events;
+};
+
+class Runner {
+public:
+    /// Game seconds a level run lasts at most when no limit is given (frames or seconds).
+    static constexpr double kDefaultLevelSeconds = 1200;
+    /// Frames a run that plays no level lasts when no limit is given.
+    static constexpr int64_t kDefaultFrames = 600;
+    /// Real seconds game time may stand still (a screen waiting for a press) before the run stops.
+    static constexpr double kStallSeconds = 600;
+
+    /// Checks the options against the content (level ranges, vehicles, the level's files)
+    /// without changing anything; false with every problem in `error`, one per line.
+    static bool Check(const RunOptions& options, std::string& error);
+
+    Runner(World& world, RunOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    /// Writes the preferences, loads the scripted input and asks for the first scene;
+    /// false with `error` (a bad input file). Call once, before the first frame.
+    bool Start(std::string& error);
+    /// Before each frame: scripted input and the autopilot.
+    void BeforeFrame();
+    /// After each frame: events, the result, the limits.
+    void AfterFrame();
+    /// The run is over (the result is known or a limit was reached).
+    bool done() const { return done_; }
+    /// The window was closed: the run ends with `result` as it stands.
+    void Stop(const std::string& result);
+
+    /// Runs frames with World::Step until done.
+    void RunHeadless();
+
+    /// The outcome so far.
+    RunResult Result() const;
+    /// The result as one JSON line (no newline): the fields, then `extras` (", \"k\": v" pairs).
+    static std::string Json(const RunResult& result, const std::string& extras = "");
+
+    const std::string& startScene() const { return startScene_; }
+    Autopilot* autopilot() const { return autopilot_.get(); }
+
+private:
+    void Event(const std::string& text);
+    void WatchLevel();
+    void Finish(const std::string& result);
+    /// The level ended so: the result, and the end of the run when results stop it.
+    void Decide(const std::string& result);
+
+    World& world_;
+    RunOptions options_;
+    ScriptedInput script_;
+    std::unique_ptr<Autopilot> autopilot_;
+    std::string startScene_;
+    bool playsLevel_ = false;
+    int64_t frameLimit_ = 0;
+    double secondsLimit_ = 0;
+    bool done_ = false;
+    bool resultSeen_ = false;
+    std::string result_ = "stopped";
+    std::vector<std::string> events_;
+    int sceneSubscription_ = 0;
+    int attachSub_ = 0, oilSub_ = 0, parkSub_ = 0;
+    double wallStart_ = 0;
+    double runStartReal_ = 0;
+    // What was seen of the level, to report each change once.
+    bool levelStarted_ = false;
+    int checkpoints_ = 0;
+    bool coupled_ = false;
+    bool destination_ = false;
+    int revivesSeen_ = 0;
+    bool videoReviveSeen_ = false;
+    bool atStation_ = false;
+    bool stationParked_ = false;
+    std::string mode_;
+    int level_ = 1;
+    int vehicle_ = 0;
+    double lastGameTime_ = 0;
+    double stillSinceReal_ = 0;
+};
