@@ -14,6 +14,6 @@ public:
 
     void Awake() override;
 
-    /// Shows a rewarded video; with none available, the no-video notice.
+    /// Forwards to AdsManager::Insatance; with no manager, the no-video notice.
     void ShowRewardedAd();
 };
