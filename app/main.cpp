@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopSession.h"
@@ -25,6 +26,7 @@
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "game/sound/ClipLibrary.h"
+#include "sdk/ads/AdsServices.h"
 #include "sdk/analytics/AnalyticsServices.h"
 
 namespace {
@@ -40,6 +42,7 @@ struct Options {
     bool fullscreen = false;
     bool noVsync = false;
     std::string screenshot;
+    std::vector<std::string> ads;      // "path=value" overrides of the advert stand-ins
     std::filesystem::path dataFolder;  // resolved from --data-dir and the environment
 };
 
@@ -47,6 +50,7 @@ struct Options {
 /// game's sound files go to the data folder (failures are logged; the game plays on).
 void PrepareWorld(World& world, const Options& opt) {
     world.Service<AnalyticsServices>().Open(opt.dataFolder);
+    world.Service<AdsServices>().Open(opt.dataFolder, opt.ads);
     world.Service<ClipLibrary>().Open(opt.dataFolder);
 }
 
@@ -258,6 +262,9 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", opt.verbose, "Echo every log line, not only warnings and errors");
     app.add_flag("--fullscreen", opt.fullscreen, "Start the window fullscreen (F11 switches)");
     app.add_flag("--no-vsync", opt.noVsync, "Draw as fast as possible instead of at the display's rate");
+    app.add_option("--ads", opt.ads, "Advert stand-in setting, PATH=VALUE as in ads.json (repeatable), "
+                                     "e.g. units.rewarded.fillRate=0")
+        ->type_name("PATH=VALUE");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to FILE before exiting")
         ->type_name("FILE");
     app.add_option("--scene", run.scene,

@@ -4,7 +4,15 @@
 #include "engine/scene/SceneManager.h"
 #include "game/analytics/AdjustCustomEvent.h"
 #include "game/analytics/firebasecall.h"
+#include "game/ads/AdMob.h"
+#include "game/ads/AdMob_Qn.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/RewardedAdsController.h"
+#include "game/ads/UmpManager.h"
 #include "game/menus/SoundManager.h"
+#include "game/saved_progress/Data.h"
+#include "game/settings/GameSettings.h"
+#include "scenes/content/ContentFolder.h"
 #include "scenes/GameplayScene.h"
 
 namespace {
@@ -23,6 +31,22 @@ void Service(World& world, const char* name) {
     go->AddComponent<T>();
 }
 
+/// The advert layer and the reward dispatcher, on one persistent object, with
+/// the account values (SDK key, unit ids) from content/settings.json.
+void Adverts(World& world) {
+    const GameSettings settings = LoadGameSettingsLogged(ContentPath("settings.json"));
+    GameObject* go = world.CreateGameObject("AdsManager");
+    world.DontDestroyOnLoad(go);
+    go->SetActive(false);  // every part configured before any wakes
+    go->AddComponent<AdsManager>()->ApplySettings(settings.ads);
+    go->AddComponent<RewardedAdsController>();
+    go->AddComponent<AdMob_Qn>()->ApplySettings(settings.ads);
+    go->AddComponent<AdMob>();
+    go->AddComponent<UmpManager>()->ApplySettings(settings.ads);
+    go->AddComponent<Data>();
+    go->SetActive(true);
+}
+
 }  // namespace
 
 // The persistent services are made here, in the first scene, and live for the run.
@@ -31,6 +55,7 @@ void BuildSplash(World& world) {
     Service<firebasecall>(world, "firebasecall");
     Service<AdjustCustomEvent>(world, "AdjustCustomEvent");
     SoundManager::Build(world);
+    Adverts(world);
 }
 
 void BuildMenuScene(World& world) { MainCamera(world); }
