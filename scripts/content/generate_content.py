@@ -159,8 +159,9 @@ def vehicles():
             },
             "camera": {
                 "distance": round(9 + 0.2 * i, 1), "height": round(3.5 + 0.1 * i, 1),
-                "trailerDistance": round(16 + 0.3 * i, 1), "trailerHeight": round(5.5 + 0.1 * i, 1),
-                "secondTrailerDistance": round(25 + 0.3 * i, 1), "secondTrailerHeight": round(7.5 + 0.1 * i, 1),
+                # high enough behind a tanker to see the cab and the road over it
+                "trailerDistance": round(20 + 0.3 * i, 1), "trailerHeight": round(7.5 + 0.1 * i, 1),
+                "secondTrailerDistance": round(30 + 0.3 * i, 1), "secondTrailerHeight": round(10 + 0.1 * i, 1),
             },
             "trailerAttachPoint": [0, 0.6, -1.9],
             "visual": {
