@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -81,12 +82,18 @@ bool GroundLike(Pixel p) { return !SkyLike(p) && (p.g > p.b + 15 || p.r > p.b + 
 
 }  // namespace
 
-TEST_F(DesktopScreenshot, LevelAfter120FramesShowsSkyAndTerrain) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+/// Rows (fractions of the height) where sky and where ground must dominate a picture.
+struct Bands {
+    int skyFrom, skyTo, groundFrom, groundTo;  // percent of the height
+};
+
+/// Runs the game under a virtual display for 120 frames and judges its last picture.
+/// `game` turns arguments into the command line of the game under test.
+void ExpectSkyAndTerrain(const fs::path& dir, const std::function<std::string(const std::string&)>& game,
+                         const std::string& args, Bands b) {
     const fs::path png = dir / "out.png";
-    // The front end's own level: it places its camera over terrain and sky on frame 1.
     const Outcome r = Shell(dir, "xvfb-run -a -s '-screen 0 1280x720x24' " +
-                                 Game("--scene demo --frames 120 --screenshot '" + png.string() + "'"));
+                                 game(args + " --frames 120 --screenshot '" + png.string() + "'"));
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(fs::exists(png)) << r.output;
 
@@ -107,11 +114,11 @@ TEST_F(DesktopScreenshot, LevelAfter120FramesShowsSkyAndTerrain) {
             const int lum = (p.r * 3 + p.g * 6 + p.b) / 10;
             lo = std::min(lo, lum);
             hi = std::max(hi, lum);
-            if (y > 60 && y < h * 15 / 100) {  // under the title, above the hills
+            if (y >= h * b.skyFrom / 100 && y < h * b.skyTo / 100) {
                 ++skySamples;
                 sky += SkyLike(p);
             }
-            if (y > h * 60 / 100 && y < h * 85 / 100) {  // above the button row
+            if (y >= h * b.groundFrom / 100 && y < h * b.groundTo / 100) {
                 ++groundSamples;
                 ground += GroundLike(p);
             }
@@ -120,6 +127,19 @@ TEST_F(DesktopScreenshot, LevelAfter120FramesShowsSkyAndTerrain) {
     EXPECT_GT(hi - lo, 60) << "the picture is (nearly) one colour";
     EXPECT_GT(sky, skySamples * 6 / 10) << sky << " of " << skySamples << " samples at the top are sky";
     EXPECT_GT(ground, groundSamples * 6 / 10) << ground << " of " << groundSamples << " samples below are ground";
+}
+
+TEST_F(DesktopScreenshot, FrontEndSceneAfter120FramesShowsSkyAndTerrain) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    // The front end's own scene: under its title, above the hills; above its button row.
+    ExpectSkyAndTerrain(dir, [this](const std::string& a) { return Game(a); }, "--scene demo", {9, 15, 60, 85});
+}
+
+TEST_F(DesktopScreenshot, ObjectiveLevelAfter120FramesShowsSkyAndTerrain) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    // The chase camera behind the truck: sky over the far hills, terrain round the rig.
+    ExpectSkyAndTerrain(dir, [this](const std::string& a) { return Game(a); }, "--mode challange --level 1",
+                        {0, 5, 60, 95});
 }
 
 TEST_F(DesktopScreenshot, ScreenshotIntoAMissingFolderIsRefusedAtOnce) {
