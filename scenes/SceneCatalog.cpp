@@ -49,13 +49,17 @@ void Adverts(World& world) {
 
 }  // namespace
 
-// The persistent services are made here, in the first scene, and live for the run.
-void BuildSplash(World& world) {
-    MainCamera(world);
+void BuildPersistentServices(World& world) {
+    if (world.FindObjectOfType<firebasecall>(true)) return;  // made once per run
     Service<firebasecall>(world, "firebasecall");
     Service<AdjustCustomEvent>(world, "AdjustCustomEvent");
     SoundManager::Build(world);
     Adverts(world);
+}
+
+void BuildSplash(World& world) {
+    MainCamera(world);
+    BuildPersistentServices(world);
 }
 
 void BuildMenuScene(World& world) { MainCamera(world); }

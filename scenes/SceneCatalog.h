@@ -7,6 +7,11 @@ class World;
 /// Registers every scene's builder with `scenes`.
 void RegisterScenes(SceneManager& scenes);
 
+/// The services that live for the whole run (analytics senders, sound, adverts,
+/// rewards), made in the first scene. Idempotent, so a run that starts straight
+/// in another scene makes them before it.
+void BuildPersistentServices(World& world);
+
 void BuildSplash(World& world);
 void BuildMenuScene(World& world);
 /// The gameplay scene (see GameplayScene.h for what it returns to tests).

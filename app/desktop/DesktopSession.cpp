@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopSession.h"
 
+#include <string>
+
 #include "app/desktop/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -11,6 +13,16 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(const DesktopSettings& sett
     std::unique_ptr<DesktopSession> s(new DesktopSession);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        noDisplay = true;
+        SDL_Quit();
+        return nullptr;
+    }
+    // With no display SDL falls back to drawing off screen: nobody would see the
+    // window, so that counts as no display unless it was asked for by name (tests).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "no display to open a window on";
         noDisplay = true;
         SDL_Quit();
         return nullptr;

@@ -144,12 +144,11 @@ bool Runner::Start(std::string& error) {
     } else if (playsLevel_) {
         startScene_ = kGameplay;
     } else {
-        for (const char* name : {"splash", kGameplay})
-            if (scenes.Has(name)) {
-                startScene_ = name;
-                break;
-            }
+        // The saved mode, level and vehicle, straight away: the splash and the menus that
+        // lead there come with their own builds.
+        startScene_ = kGameplay;
     }
+    BuildPersistentServices(world_);
 
     // What the menu would write before Play: mode and list together, then level and vehicle.
     if (options_.mode) {

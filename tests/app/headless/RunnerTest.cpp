@@ -159,7 +159,7 @@ TEST(Runner, LimitsStopTheRun) {
         run.runner->RunHeadless();
         EXPECT_EQ(run.runner->Result().frames, 90);
         EXPECT_EQ(run.runner->Result().result, "stopped");
-        EXPECT_EQ(run.runner->startScene(), "splash");
+        EXPECT_EQ(run.runner->startScene(), "GamePlayOffroad");  // the saved level, until the menus lead there
     }
     {
         RunOptions o;
