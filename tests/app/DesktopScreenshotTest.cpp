@@ -15,16 +15,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/app/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-#ifdef CRUDEHAUL_EXE
-const char* const kExe = CRUDEHAUL_EXE;
-#else
-const char* const kExe = "";
-#endif
 
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -53,22 +48,12 @@ Outcome Shell(const fs::path& dir, const std::string& command) {
     return r;
 }
 
-class DesktopScreenshot : public ::testing::Test {
+class DesktopScreenshot : public GameProcessTest {
 protected:
-    void SetUp() override {
-        if (!*kExe || !fs::exists(kExe)) GTEST_SKIP() << "the crudehaul executable is not built";
-        dir = fs::temp_directory_path() / ("crudehaul-desktop-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
-    }
+    DesktopScreenshot() : GameProcessTest("crudehaul-desktop-") {}
     std::string Game(const std::string& args) const {
         return std::string("'") + kExe + "' --data-dir '" + (dir / "data").string() + "' " + args;
     }
-    fs::path dir;
 };
 
 struct Pixel {

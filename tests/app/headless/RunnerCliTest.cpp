@@ -17,16 +17,11 @@
 
 #include "engine/prefs/SqlitePrefStore.h"
 #include "scenes/content/ContentFolder.h"
+#include "tests/app/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-#ifdef CRUDEHAUL_EXE
-const char* const kExe = CRUDEHAUL_EXE;
-#else
-const char* const kExe = "";
-#endif
 
 struct Outcome {
     int status = -1;
@@ -35,18 +30,9 @@ struct Outcome {
     nlohmann::ordered_json result;
 };
 
-class RunnerCli : public ::testing::Test {
+class RunnerCli : public GameProcessTest {
 protected:
-    void SetUp() override {
-        if (!*kExe || !fs::exists(kExe)) GTEST_SKIP() << "the crudehaul executable is not built";
-        dir = fs::temp_directory_path() / ("crudehaul-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
-    }
+    RunnerCli() : GameProcessTest("crudehaul-cli-") {}
     /// Runs the game with `args` (and `env` before it), output captured.
     Outcome Game(const std::string& args, const std::string& env = "") const {
         const fs::path out = dir / "out.txt", err = dir / "err.txt";
@@ -68,7 +54,6 @@ protected:
         }
         return r;
     }
-    fs::path dir;
 };
 
 }  // namespace
