@@ -20,7 +20,7 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(const DesktopSettings& sett
     // With no display SDL falls back to drawing off screen: nobody would see the
     // window, so that counts as no display unless it was asked for by name (tests).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint or the environment variable
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         error = "no display to open a window on";
         noDisplay = true;

@@ -6,8 +6,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "app/desktop/Renderer.h"
@@ -25,6 +27,7 @@
 #include "sdk/minimap/MapItem.h"
 #include "engine/render/LineRenderer.h"
 #include "sdk/minimap/MiniMap.h"
+#include "sdk/ads/AdsServices.h"
 
 namespace {
 
@@ -166,6 +169,20 @@ void UiRenderer::Draw(World& world) {
     hits_.clear();
     textureRects_.clear();
 
+    // A shown advert covers the whole screen and takes every press, as on a phone.
+    AdsServices* ads = world.FindService<AdsServices>();
+    if (ads && ads->overlay().showing()) {
+        DrawAdvert(ads->overlay(), pointsW, pointsH);
+    } else {
+        DrawScreens(world, pointsW, pointsH);
+    }
+    if (const Toast* toast = world.FindService<Toast>()) DrawToast(*toast, pointsW, pointsH);
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::DrawScreens(World& world, float pointsW, float pointsH) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
         if (!c->isActiveAndEnabled() || c->renderMode == RenderMode::WorldSpace) continue;
@@ -186,9 +203,52 @@ void UiRenderer::Draw(World& world) {
     DrawMiniMaps(world);
     DrawLabels(world);
     HandlePointer();
+}
 
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+void UiRenderer::DrawAdvert(AdOverlay& overlay, float pointsW, float pointsH) {
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(pointsW, pointsH), IM_COL32(18, 22, 30, 255));
+    const AdOverlayInfo& info = overlay.info();
+    const std::string title = "Advert" + (info.networkName.empty() ? std::string() : " - " + info.networkName);
+    const float big = ImGui::GetFontSize() * 2.0f;
+    const ImVec2 titleSize = ImGui::GetFont()->CalcTextSizeA(big, FLT_MAX, 0, title.c_str());
+    dl->AddText(ImGui::GetFont(), big, ImVec2((pointsW - titleSize.x) * 0.5f, pointsH * 0.4f),
+                IM_COL32(235, 235, 235, 255), title.c_str());
+    const int left = static_cast<int>(std::ceil(overlay.secondsLeft()));
+    const std::string count = left > 0 ? std::to_string(left) + " s" : "done";
+    const ImVec2 countSize = ImGui::CalcTextSize(count.c_str());
+    dl->AddText(ImVec2((pointsW - countSize.x) * 0.5f, pointsH * 0.4f + big * 1.5f), IM_COL32(200, 200, 200, 255),
+                count.c_str());
+
+    // The close button, top right: greyed with its countdown until it works.
+    const float size = 44.0f;
+    const ImVec2 a(pointsW - size - 16, 16), b(pointsW - 16, 16 + size);
+    const bool enabled = overlay.closeEnabled();
+    dl->AddRectFilled(a, b, enabled ? IM_COL32(240, 240, 240, 255) : IM_COL32(90, 90, 90, 255), 6);
+    const std::string mark = enabled ? "X" : std::to_string(static_cast<int>(std::ceil(overlay.secondsUntilClose())));
+    const ImVec2 markSize = ImGui::CalcTextSize(mark.c_str());
+    dl->AddText(ImVec2(a.x + (size - markSize.x) * 0.5f, a.y + (size - markSize.y) * 0.5f), IM_COL32(20, 20, 20, 255),
+                mark.c_str());
+
+    std::exchange(pointerWentDown_, false);
+    const bool released = std::exchange(pointerWentUp_, false);
+    wheel_ = 0;
+    if (!released) return;
+    const bool onClose = pointerX_ >= a.x && pointerX_ <= b.x && pointerY_ >= a.y && pointerY_ <= b.y;
+    if (onClose) overlay.Close();
+    else overlay.Click();
+}
+
+void UiRenderer::DrawToast(const Toast& toast, float pointsW, float pointsH) {
+    const ToastMessage* m = toast.Current();
+    if (!m) return;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    const ImVec2 size = ImGui::CalcTextSize(m->text.c_str());
+    const ImVec2 pad(18, 10);
+    const ImVec2 a((pointsW - size.x) * 0.5f - pad.x, pointsH * 0.82f - pad.y);
+    const ImVec2 b(a.x + size.x + 2 * pad.x, a.y + size.y + 2 * pad.y);
+    dl->AddRectFilled(a, b, IM_COL32(30, 30, 30, 220), size.y);
+    dl->AddText(ImVec2(a.x + pad.x, a.y + pad.y), IM_COL32(255, 255, 255, 255), m->text.c_str());
 }
 
 void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {

@@ -23,6 +23,8 @@
 #include "engine/ui/Slider.h"
 
 union SDL_Event;
+class AdOverlay;
+class Toast;
 class Window;
 class DesktopRenderer;
 struct ImFont;
@@ -54,6 +56,12 @@ public:
 
 private:
     struct Visit;
+    /// The game's canvases, mini-maps and labels, and presses on them.
+    void DrawScreens(World& world, float pointsW, float pointsH);
+    /// A shown advert over everything: countdown, close button (top right), taps.
+    void DrawAdvert(AdOverlay& overlay, float pointsW, float pointsH);
+    /// The short message at the bottom of the screen, if one is up.
+    void DrawToast(const Toast& toast, float pointsW, float pointsH);
     void DrawCanvasTree(GameObject& object, const Visit& parent);
     void DrawMiniMaps(World& world);
     void DrawLabels(World& world);

@@ -136,19 +136,23 @@ TEST_F(DesktopScreenshot, ScreenshotIntoAMissingFolderIsRefusedAtOnce) {
 }
 
 TEST_F(DesktopScreenshot, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
-    // No X server to reach: SDL's video start fails as on a bare server.
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ";
-    Outcome r = Shell(dir, noDisplay + Game("--frames 3"));
-    ASSERT_EQ(r.status, 0) << r.output;
-    size_t lines = 0;
-    for (size_t at = r.output.find("running headless instead"); at != std::string::npos;
-         at = r.output.find("running headless instead", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1u) << r.output;
-    EXPECT_NE(r.output.find("\"frames\": 3"), std::string::npos) << r.output;
+    // No X server to reach: SDL's video start fails as on a bare server; with no driver
+    // named, SDL falls back to drawing off screen, which nobody would see either.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    for (const std::string driver : {"SDL_VIDEODRIVER=x11 ", ""}) {
+        SCOPED_TRACE(driver);
+        const Outcome r = Shell(dir, noDisplay + driver + Game("--frames 3"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        size_t lines = 0;
+        for (size_t at = r.output.find("running headless instead"); at != std::string::npos;
+             at = r.output.find("running headless instead", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << r.output;
+        EXPECT_NE(r.output.find("\"frames\": 3"), std::string::npos) << r.output;
+    }
 
     // A picture was asked for and none can be taken: that is not a success.
-    r = Shell(dir, noDisplay + Game("--frames 3 --screenshot '" + (dir / "out.png").string() + "'"));
+    const Outcome r = Shell(dir, noDisplay + "SDL_VIDEODRIVER=x11 " + Game("--frames 3 --screenshot '" + (dir / "out.png").string() + "'"));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("no picture was written"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "out.png"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/DesktopSession.h"
+#include "sdk/ads/AdsServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "engine/ui/Canvas.h"
@@ -139,6 +140,39 @@ TEST_F(UiRendererTest, ReleasingOffTheButtonOrBehindACoverIsNoClick) {
     canvas->AddComponent<CanvasGroup>()->interactable = false;
     Click(200, 570);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiRendererTest, AShownAdvertTakesEveryPressAndClosesOnlyOnceItsButtonWorks) {
+    int clicks = 0, taps = 0, closes = 0;
+    bool watched = true;
+    CountingButton("Play", 100, 100, clicks);
+    AdOverlay& overlay = w.Service<AdsServices>().overlay();
+    AdOverlayInfo info;
+    info.duration = 30;
+    info.closeButtonDelay = 2;
+    AdOverlay::Callbacks callbacks;
+    callbacks.clicked = [&] { ++taps; };
+    callbacks.closed = [&](bool ran) {
+        ++closes;
+        watched = ran;
+    };
+    ASSERT_TRUE(overlay.Open(info, callbacks));
+    Frames(1);
+
+    Click(200, 570);  // the game's button, under the advert
+    Frames(1);        // the advert's notifications come through the world loop
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(taps, 1);
+    Click(1242, 38);  // the close button, before it works
+    EXPECT_TRUE(overlay.showing());
+    Frames(130);  // past its 2 s
+    Click(1242, 38);
+    Frames(1);
+    EXPECT_FALSE(overlay.showing());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(watched);
+    Click(200, 570);  // the game's screens take presses again
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiRendererTest, DraggingASliderSetsItsValue) {
