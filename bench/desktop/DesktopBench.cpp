@@ -1,7 +1,7 @@
 // The desktop front end's speed: frames per second of a drawn level at
 // 1280×720, and the time from a cold start to the first frame on screen.
 // Run under a display, e.g.
-//   xvfb-run -a -s '-screen 0 1280x720x24' build/default/app/desktop_bench
+//   xvfb-run -a -s '-screen 0 1280x720x24' build/default/bench/desktop_bench
 // (with Mesa's software renderer when there is no GPU). Vsync and sound are
 // off, so the figures are the drawing's own.
 
@@ -23,11 +23,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-DesktopSettings BenchSettings() {
+/// A window with vsync and sound off; null (and the benchmark skipped) when none opens.
+std::unique_ptr<DesktopSession> OpenSession(benchmark::State& state) {
     DesktopSettings s;
     s.window.vsync = false;
     s.sound = false;
-    return s;
+    std::string error;
+    bool noDisplay = false;
+    auto session = DesktopSession::Open(s, error, noDisplay);
+    if (!session) state.SkipWithError(error.c_str());
+    return session;
 }
 
 /// Builds the scene: 0 our demo level, 1 the game's gameplay scene (when registered).
@@ -45,13 +50,8 @@ bool BuildScene(World& world, int which) {
 
 void FramesPerSecond(benchmark::State& state) {
     ScopedPrefStore prefs;
-    std::string error;
-    bool noDisplay = false;
-    auto session = DesktopSession::Open(BenchSettings(), error, noDisplay);
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto session = OpenSession(state);
+    if (!session) return;
     World world(WorldSettings{std::make_unique<SimulatedClock>(), 1});
     session->Attach(world);
     if (!BuildScene(world, static_cast<int>(state.range(0)))) {
@@ -84,13 +84,8 @@ void TimeToFirstFrame(benchmark::State& state) {
     ScopedPrefStore prefs;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        std::string error;
-        bool noDisplay = false;
-        auto session = DesktopSession::Open(BenchSettings(), error, noDisplay);
-        if (!session) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        auto session = OpenSession(state);
+        if (!session) return;
         World world(WorldSettings{std::make_unique<SimulatedClock>(), 1});
         session->Attach(world);
         BuildScene(world, 0);
