@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level_play/TriggerObject.h"
+#include "game/vehicle/EngineSound.h"
 #include "sdk/vehicle/Trailer.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
@@ -73,6 +74,10 @@ PrefabRef MakeVehiclePrefab(const VehicleSpec& spec) {
         });
         root.AddComponentWith<TrailerCoupling>([&](TrailerCoupling& c) { c.attachPoint = spec.trailerAttachPoint; });
         root.AddComponentWith<VehicleContent>([&](VehicleContent& c) { c.spec = spec; });
+        // The engine note, under the cab.
+        GameObject* engine = w.CreateGameObject("Engine", &root);
+        engine->transform().SetLocalPosition({0, 1.0f, cabZ});
+        engine->AddComponent<EngineSound>();
 
         // The tanker rides with its king pin over the fifth wheel; the second
         // one waits behind it, switched off, for levels that couple two.
