@@ -184,6 +184,7 @@ GameObject* BuildEnvironment(World& w, const std::string& name, const std::strin
     data->size = s.size;
     data->heightmap = "environments/" + s.name + ".json";
     data->heightmapResolution = s.resolution;
+    data->roadPaint = t.roadPaint();
     GameObject* terrain = w.CreateGameObject("Terrain", root);
     terrain->layer = ground;
     terrain->transform().SetPosition(s.origin);

@@ -1,5 +1,7 @@
 #include "app/desktop/MeshCache.h"
 
+#include <algorithm>
+
 #include "app/desktop/TerrainMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/TerrainCollider.h"
@@ -42,6 +44,21 @@ MeshCache::GroundMesh MeshCache::TerrainGround(const Terrain& terrain, float wat
     TerrainMeshSettings s;
     s.size = samples > 0 ? collider->size() : data->size;
     s.waterLevel = waterLevel;
+    const int res = data->heightmapResolution;
+    if (res > 1 && data->roadPaint.size() == static_cast<size_t>(res) * static_cast<size_t>(res)) {
+        // Bilinear over the paint grid, which spans the same size as the heights.
+        const Vector3 size = s.size;
+        s.roadPaint = [data, res, size](float x, float z) {
+            const float fx = std::clamp(x / std::max(1e-3f, size.x), 0.0f, 1.0f) * static_cast<float>(res - 1);
+            const float fz = std::clamp(z / std::max(1e-3f, size.z), 0.0f, 1.0f) * static_cast<float>(res - 1);
+            const int x0 = std::min(res - 2, static_cast<int>(fx)), z0 = std::min(res - 2, static_cast<int>(fz));
+            const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
+            const auto at = [&](int xi, int zi) { return data->roadPaint[static_cast<size_t>(zi * res + xi)]; };
+            const float a = at(x0, z0) + (at(x0 + 1, z0) - at(x0, z0)) * tx;
+            const float b = at(x0, z0 + 1) + (at(x0 + 1, z0 + 1) - at(x0, z0 + 1)) * tx;
+            return a + (b - a) * tz;
+        };
+    }
     TerrainHeightFn height;
     if (samples > 0) {
         // The collider's heights, on the same triangles the wheels roll on.

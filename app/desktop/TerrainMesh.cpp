@@ -73,6 +73,11 @@ MeshData BuildTerrainMesh(const TerrainHeightFn& height, const TerrainMeshSettin
             const float slope = 1.0f - n.y;
             const float aboveWater = s.waterLevel >= 0 ? y - s.waterLevel : 1e6f;
             Color c = TerrainColor((y - lo) / span, slope * 2.5f, aboveWater);
+            if (s.roadPaint) {
+                const float px = static_cast<float>(x) * dx, pz = static_cast<float>(z) * dz;
+                const float road = Mathf::Clamp01(s.roadPaint(px, pz));
+                if (road > 0) c = Color::Lerp(c, kRoadColor, road);
+            }
             const float k = 0.93f + 0.1f * Speckle(x, z);
             c = Color{c.r * k, c.g * k, c.b * k, 1};
             d.AddVertex({static_cast<float>(x) * dx, y, static_cast<float>(z) * dz}, n, c);

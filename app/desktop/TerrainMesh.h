@@ -16,10 +16,15 @@ struct TerrainMeshSettings {
     /// Height of the water surface above the terrain's origin (m), or below 0 for none;
     /// ground just above it turns to sand.
     float waterLevel = -1;
+    /// Road paint 0..1 at local (x, z) in metres; unset for none.
+    std::function<float(float x, float z)> roadPaint;
 };
 
 /// Height above the terrain's origin (m) at local (x, z) in metres.
 using TerrainHeightFn = std::function<float(float x, float z)>;
+
+/// The colour of a dirt road's running surface.
+inline constexpr Color kRoadColor{0.52f, 0.46f, 0.38f, 1};
 
 /// Detail levels of a chunk: every grid corner, then every second one.
 inline constexpr int kTerrainLods = 2;

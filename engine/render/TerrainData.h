@@ -19,6 +19,8 @@ struct TerrainData {
     int heightmapResolution = 513;
     /// Painted layers, first is the base.
     std::vector<TerrainLayerRef> terrainLayers;
+    /// Road paint, 0..1 per heightmap sample (index z * heightmapResolution + x); empty: none.
+    std::vector<float> roadPaint;
 };
 
 using TerrainDataRef = std::shared_ptr<TerrainData>;

@@ -311,6 +311,23 @@ void EnvironmentTerrain::Generate() {
                 }
         }
     }
+    std::vector<float> paint(h.size(), 0.0f);
+    for (size_t ri = 0; ri < roads.size(); ++ri) {
+        const float half = s.roads[ri].width * 0.5f;
+        for (const RoadSample& r : roads[ri]) {
+            const float gx = gridX(r.x), gz = gridZ(r.z);
+            const int x0 = std::max(0, int(gx - (half + 1) / cellX)), x1 = std::min(n - 1, int(gx + (half + 1) / cellX) + 1);
+            const int z0 = std::max(0, int(gz - (half + 1) / cellZ)), z1 = std::min(n - 1, int(gz + (half + 1) / cellZ) + 1);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    const size_t i = size_t(z) * n + x;
+                    if (bestBridge[i]) continue;
+                    const float d = std::hypot((x - gx) * cellX, (z - gz) * cellZ);
+                    paint[i] = std::max(paint[i], Mathf::Clamp01(1.0f - (d - half)));
+                }
+        }
+    }
+    roadPaint_ = std::move(paint);
     for (size_t i = 0; i < h.size(); ++i) {
         if (bestD[i] == std::numeric_limits<float>::max() || bestBridge[i]) continue;
         // Roads sit a little above the land they cross so the wheels never dig in.

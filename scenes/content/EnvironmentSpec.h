@@ -87,6 +87,9 @@ public:
     /// The same as 0..1 of size.y, for the terrain collider.
     std::vector<float> NormalisedHeights() const;
     const std::vector<BridgeBox>& bridges() const { return bridges_; }
+    /// 1 on a road's running surface, fading to 0 over a metre beyond it; 0 under
+    /// bridges and off the roads. Same indexing as heights().
+    const std::vector<float>& roadPaint() const { return roadPaint_; }
 
     /// World height of the land at (x, z), bilinear; the nearest edge outside.
     float TerrainHeight(float x, float z) const;
@@ -99,6 +102,7 @@ private:
     void Generate();
     EnvironmentSpec spec_;
     std::vector<float> heights_;
+    std::vector<float> roadPaint_;
     std::vector<BridgeBox> bridges_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "scenes/content/EnvironmentSpec.h"
@@ -49,6 +51,22 @@ TEST(EnvironmentTerrain, RoadsAreDrivableAndCrossWaterOnBridges) {
         if (t.TerrainHeight(a.x, a.y) < s.waterLevel) ++onBridge;
     }
     EXPECT_GT(onBridge, 0) << "the road never crosses water";
+    // Road paint: on the running surface of dry road points, nowhere near the lake centres.
+    const int n = t.samples();
+    const auto paintAt = [&](float x, float z) {
+        const int ix = std::clamp(static_cast<int>(std::lround((x - s.origin.x) / s.size.x * (n - 1))), 0, n - 1);
+        const int iz = std::clamp(static_cast<int>(std::lround((z - s.origin.z) / s.size.z * (n - 1))), 0, n - 1);
+        return t.roadPaint()[static_cast<size_t>(iz * n + ix)];
+    };
+    ASSERT_EQ(t.roadPaint().size(), t.heights().size());
+    int painted = 0, dry = 0;
+    for (const Vector2& p : road.points)
+        if (t.TerrainHeight(p.x, p.y) > s.waterLevel + 1) {
+            ++dry;
+            painted += paintAt(p.x, p.y) > 0.5f;
+        }
+    EXPECT_GT(painted, dry * 9 / 10) << painted << " of " << dry << " dry road points painted";
+    for (const LakeSpec& lake : s.lakes) EXPECT_EQ(paintAt(lake.centre.x, lake.centre.y), 0.0f);
     EXPECT_FALSE(t.bridges().empty());
     for (const LakeSpec& lake : s.lakes) EXPECT_LT(t.TerrainHeight(lake.centre.x, lake.centre.y), s.waterLevel);
 }

@@ -76,6 +76,19 @@ TEST(TerrainMesh, FollowsTheHeightsAndColoursBySlopeAndWater) {
     EXPECT_GT(cliff.color[2], meadow.color[2]);   // rock is greyer than grass
 }
 
+TEST(TerrainMesh, RoadPaintTurnsTheGroundToRoad) {
+    TerrainMeshSettings s;
+    s.size = {100, 50, 100};
+    s.maxCells = 10;
+    s.roadPaint = [](float x, float) { return x < 50 ? 1.0f : 0.0f; };  // a road over the west half
+    const MeshData d = BuildTerrainMesh([](float, float) { return 10.0f; }, s);
+    const MeshVertex& road = d.vertices[2];     // x = 20
+    const MeshVertex& meadow = d.vertices[8];   // x = 80
+    const float want[3] = {kRoadColor.r, kRoadColor.g, kRoadColor.b};
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(road.color[c], want[c], 0.06f);
+    EXPECT_GT(meadow.color[1], meadow.color[2] + 0.1f);  // still grass
+}
+
 TEST(TerrainMesh, ChunksCoverEveryTriangleAtEachDetailWithinTheirBounds) {
     TerrainMeshSettings s;
     s.size = {700, 50, 700};
