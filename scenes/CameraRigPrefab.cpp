@@ -36,17 +36,17 @@ GameObject* Panel(World& w, GameObject* parent, const char* name, Vector2 min, V
 
 }  // namespace
 
-const VehicleSpec* SelectedVehicleSpec(const std::vector<VehicleSpec>& vehicles) {
+const VehicleDef* SelectedVehicleDef(const std::vector<VehicleDef>& vehicles) {
     if (vehicles.empty()) return nullptr;
     const int index = PrefsManager::GetSelectedPlayerValue();
     return index >= 0 && index < static_cast<int>(vehicles.size()) ? &vehicles[static_cast<size_t>(index)]
                                                                     : &vehicles.front();
 }
 
-CameraRig BuildCameraRig(World& w, const VehicleSpec* vehicle, GameObject* controls) {
-    const VehicleSpec fallback;
-    const VehicleSpec& spec = vehicle ? *vehicle : fallback;
-    const VehicleCameraSpec& k = spec.camera;
+CameraRig BuildCameraRig(World& w, const VehicleDef* vehicle, GameObject* controls) {
+    const VehicleDef fallback;
+    const VehicleDef& def = vehicle ? *vehicle : fallback;
+    const VehicleCameraDef& k = def.camera;
     const uint32_t obstacles = PhysicsWorld::DefaultRaycastLayers;
 
     CameraRig out;
@@ -79,7 +79,7 @@ CameraRig BuildCameraRig(World& w, const VehicleSpec* vehicle, GameObject* contr
     });
 
     // The eye sits just ahead of the cab's windscreen, over the bonnet.
-    const VehicleVisualSpec& v = spec.visual;
+    const VehicleVisualDef& v = def.visual;
     const float cabZ = v.length * 0.5f - 1.5f;
     out.cab = RigCamera(w, out.rig, "CabCamera");
     out.cab->AddComponentWith<CabCameraMount>(

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "scenes/content/VehicleSpec.h"
+#include "scenes/content/VehicleDef.h"
 
 /// The rig's objects, for the scene builder and tests.
 struct CameraRig {
@@ -27,10 +27,10 @@ inline constexpr const char* kVehicleCameraTag = "VehicleCamera";
 
 /// The entry of `vehicles` the level manager will spawn ("SELECTEDPlayer", the
 /// first entry when out of range); null when the list is empty.
-const VehicleSpec* SelectedVehicleSpec(const std::vector<VehicleSpec>& vehicles);
+const VehicleDef* SelectedVehicleDef(const std::vector<VehicleDef>& vehicles);
 
 /// Builds the rig framed for `vehicle` (defaults when null), inactive: switch it
 /// on once the level manager has spawned the vehicle, so the rig's cameras find
 /// it when they are enabled. `controls` (may be null) receives the bottom bar
 /// and the drag area.
-CameraRig BuildCameraRig(World& world, const VehicleSpec* vehicle, GameObject* controls);
+CameraRig BuildCameraRig(World& world, const VehicleDef* vehicle, GameObject* controls);

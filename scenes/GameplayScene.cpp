@@ -70,14 +70,14 @@ GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& 
 
 }  // namespace
 
-GameObject* BuildLevelContent(World& w, const LevelSpec& spec, const EnvironmentTerrain& t, GameObject* parent,
+GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTerrain& t, GameObject* parent,
                               const std::string& name, const std::vector<PrefabRef>& dummies) {
     GameObject* root = w.CreateGameObject(name, parent);
     root->SetActive(false);
-    LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.spec = spec; });
+    LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.def = def; });
 
-    c->playerposition = Marker(w, root, "playerposition", t, spec.playerposition, kMarkerHeight);
-    const LevelPropertiesSpec& p = spec.properties;
+    c->playerposition = Marker(w, root, "playerposition", t, def.playerposition, kMarkerHeight);
+    const LevelPropertiesDef& p = def.properties;
     root->AddComponentWith<LevelProperties>([&](LevelProperties& lp) {
         lp.playerposition = c->playerposition;
         lp.isTrailor = p.isTrailor;
@@ -88,9 +88,9 @@ GameObject* BuildLevelContent(World& w, const LevelSpec& spec, const Environment
         lp.lowSpeedAngle = p.lowSpeedAngle;
         lp.speedLimiter = p.speedLimiter;
     });
-    if (spec.attach) {
-        c->attach = Volume(w, root, "Attach", "Attach", t, spec.attach->zone);
-        c->truckPosition = Marker(w, root, "truckPosition", t, spec.attach->truckPosition, kMarkerHeight);
+    if (def.attach) {
+        c->attach = Volume(w, root, "Attach", "Attach", t, def.attach->zone);
+        c->truckPosition = Marker(w, root, "truckPosition", t, def.attach->truckPosition, kMarkerHeight);
         // The handler lives beside the zone: the zone's object is destroyed when its ring fills.
         GameObject* cutCamera = w.CreateGameObject("AttachCamera", root);
         cutCamera->transform().SetPosition(c->attach->transform().position() + Vector3{0, 6, 0});
@@ -107,26 +107,26 @@ GameObject* BuildLevelContent(World& w, const LevelSpec& spec, const Environment
             h.DummiesTruck = dummies;
             h.camera = cutCamera;
             h.truckPosition = c->truckPosition;
-            h.isSecondTruck = spec.attach->isSecondTruck;
+            h.isSecondTruck = def.attach->isSecondTruck;
         });
     }
-    if (spec.finish) {
-        c->finish = Volume(w, root, "Finish", "Finish", t, *spec.finish);
+    if (def.finish) {
+        c->finish = Volume(w, root, "Finish", "Finish", t, *def.finish);
         // The trigger switches off the second child (the marker) on arrival.
         w.CreateGameObject("FinishEffect", c->finish);
         GameObject* mark = w.CreateGameObject("FinishMarker", c->finish);
         mark->AddComponentWith<MeshFilter>(
-            [&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Cylinder, {spec.finish->size.x, 0.1f, spec.finish->size.z}); });
+            [&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Cylinder, {def.finish->size.x, 0.1f, def.finish->size.z}); });
         mark->AddComponent<MeshRenderer>();
     }
-    if (!spec.checkpoints.empty()) {
+    if (!def.checkpoints.empty()) {
         GameObject* chain = w.CreateGameObject("Checkpoints", root);
         std::vector<Ref<Checkpoint>> list;
-        for (size_t i = 0; i < spec.checkpoints.size(); ++i) {
-            GameObject* cp = Marker(w, chain, Numbered("Checkpoint", int(i) + 1), t, spec.checkpoints[i], kMarkerHeight);
+        for (size_t i = 0; i < def.checkpoints.size(); ++i) {
+            GameObject* cp = Marker(w, chain, Numbered("Checkpoint", int(i) + 1), t, def.checkpoints[i], kMarkerHeight);
             // Where the level starts uncoupled, checkpoint 0 is the coupling place: the
             // cut-scene passes it, and driving through it first would skip checkpoint 1.
-            if (!(spec.attach && i == 0)) {
+            if (!(def.attach && i == 0)) {
                 // A gate across the road; untagged, so it is not taken for a bonus ring.
                 cp->AddComponentWith<BoxCollider>([](BoxCollider& b) {
                     b.SetCenter({0, 2, 0});
@@ -146,20 +146,20 @@ GameObject* BuildLevelContent(World& w, const LevelSpec& spec, const Environment
         // The destination appears when the chain is done.
         if (c->finish) c->finish->SetActive(false);
     }
-    if (spec.parkingSpot) c->parkingSpot = Marker(w, root, "ParkingSpot", t, *spec.parkingSpot, 0);
-    if (!spec.coins.empty()) {
+    if (def.parkingSpot) c->parkingSpot = Marker(w, root, "ParkingSpot", t, *def.parkingSpot, 0);
+    if (!def.coins.empty()) {
         c->coins = w.CreateGameObject("Coins", root);
-        for (size_t i = 0; i < spec.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, spec.coins[i]);
+        for (size_t i = 0; i < def.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, def.coins[i]);
     }
-    if (!spec.rings.empty()) {
+    if (!def.rings.empty()) {
         GameObject* rings = w.CreateGameObject("Rings", root);
-        for (size_t i = 0; i < spec.rings.size(); ++i) {
-            LevelVolume v{spec.rings[i], {7, 6, 7}};
+        for (size_t i = 0; i < def.rings.size(); ++i) {
+            LevelVolume v{def.rings[i], {7, 6, 7}};
             Volume(w, rings, Numbered("CheckPoint", int(i) + 1), "CheckPoint", t, v);
         }
     }
-    for (size_t i = 0; i < spec.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), "Water", t, spec.water[i]);
-    for (size_t i = 0; i < spec.fail.size(); ++i) Volume(w, root, Numbered("Fail", int(i) + 1), "Fail", t, spec.fail[i]);
+    for (size_t i = 0; i < def.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), "Water", t, def.water[i]);
+    for (size_t i = 0; i < def.fail.size(); ++i) Volume(w, root, Numbered("Fail", int(i) + 1), "Fail", t, def.fail[i]);
     return root;
 }
 
@@ -168,7 +168,7 @@ GameObject* BuildEnvironment(World& w, const std::string& name, const std::strin
     const LoadedEnvironment env = LoadEnvironmentCached(name);
     terrainOut = env.terrain;
     const EnvironmentTerrain& t = *env.terrain;
-    const EnvironmentSpec& s = t.spec();
+    const EnvironmentDef& s = t.def();
     w.Service<PhysicsWorld>();  // names the "Ground" layer
     const int ground = LayerMask::NameToLayer("Ground");
 
@@ -209,7 +209,7 @@ GameObject* BuildEnvironment(World& w, const std::string& name, const std::strin
         auto mat = std::make_shared<Material>("Water");
         mat->SetColor("_Color", Color(0.2f, 0.4f, 0.6f, 0.8f));
         mat->renderQueue = 3000;
-        for (const LakeSpec& lake : s.lakes) {
+        for (const LakeDef& lake : s.lakes) {
             GameObject* go = w.CreateGameObject("Lake", water);
             go->transform().SetPosition({lake.centre.x, s.waterLevel, lake.centre.y});
             go->AddComponentWith<MeshFilter>([&](MeshFilter& f) {
@@ -241,7 +241,7 @@ GameObject* Placeholder(World& w, const char* name, GameObject* parent, bool act
 /// so its set-up (in Awake) sees the whole scene.
 LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
     GameObject* canvas = Placeholder(w, "drive_canvas", nullptr);
-    GameObject* rig = BuildCameraRig(w, SelectedVehicleSpec(scene.vehicles), canvas).rig;
+    GameObject* rig = BuildCameraRig(w, SelectedVehicleDef(scene.vehicles), canvas).rig;
     GameObject* fly = Placeholder(w, "flybutton", canvas, false);
     GameObject* flyEnd = Placeholder(w, "flyendButton", canvas, false);
     GameObject* freeTimer = Placeholder(w, "FreeModeTimer", canvas, false);
@@ -302,7 +302,7 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
         scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),
                                                         *scene.parkingTerrain, parking, Numbered("Parking", n), dummies));
 
-    const LevelSpec free = LoadLevelOrFallback(kModeFree, 1);
+    const LevelDef free = LoadLevelOrFallback(kModeFree, 1);
     scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode");
     LevelContent* fc = scene.freemode->GetComponent<LevelContent>();
     scene.carPositionFreeMode = fc->playerposition;

@@ -11,9 +11,9 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
-#include "scenes/content/EnvironmentSpec.h"
-#include "scenes/content/LevelSpec.h"
-#include "scenes/content/VehicleSpec.h"
+#include "scenes/content/EnvironmentDef.h"
+#include "scenes/content/LevelDef.h"
+#include "scenes/content/VehicleDef.h"
 
 class LevelContent;
 class LevelManger;
@@ -32,7 +32,7 @@ struct GameplayScene {
     GameObject* carPositionFreeMode = nullptr;
     /// Vehicle templates by vehicle number.
     std::vector<PrefabRef> Players;
-    std::vector<VehicleSpec> vehicles;
+    std::vector<VehicleDef> vehicles;
     /// The scene's manager, or null when built without one.
     LevelManger* levelManger = nullptr;
 
@@ -43,9 +43,9 @@ struct GameplayScene {
 /// Height above the ground at which vehicle markers are placed (m): the body's origin sits at axle height.
 inline constexpr float kMarkerHeight = 0.7f;
 
-/// Builds the level content `spec` under `parent` (inactive root) on `terrain`; `dummies`
+/// Builds the level content `def` under `parent` (inactive root) on `terrain`; `dummies`
 /// are the coupling cut-scene's vehicle stand-ins, by vehicle number.
-GameObject* BuildLevelContent(World& world, const LevelSpec& spec, const EnvironmentTerrain& terrain,
+GameObject* BuildLevelContent(World& world, const LevelDef& def, const EnvironmentTerrain& terrain,
                               GameObject* parent, const std::string& name,
                               const std::vector<PrefabRef>& dummies = {});
 /// Builds the environment object (inactive) with its terrain, bridges and water.

@@ -7,11 +7,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "scenes/content/LevelSpec.h"
+#include "scenes/content/LevelDef.h"
 
 class LevelContent : public Component {
 public:
-    LevelSpec spec;
+    LevelDef def;
     // Handles, not pointers: zones and coins are destroyed while the level is played.
     Ref<GameObject> playerposition;
     /// The coupling zone ("Attach"), or null in levels that start coupled (and once it is used).

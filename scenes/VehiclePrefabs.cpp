@@ -52,15 +52,15 @@ Vector3 TrailerSeat(Vector3 attachPoint) {
     return {attachPoint.x - kDefaultTankerHitchPoint.x, 0, attachPoint.z - kDefaultTankerHitchPoint.z};
 }
 
-PrefabRef MakeVehiclePrefab(const VehicleSpec& spec) {
-    return std::make_shared<Prefab>(spec.name, [spec](GameObject& root) {
+PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
+    return std::make_shared<Prefab>(def.name, [def](GameObject& root) {
         World& w = root.world();
         w.Service<PhysicsWorld>();  // names the "Vehicle" layer
         const int layer = LayerMask::NameToLayer("Vehicle");
         root.layer = layer;
         root.tag = "Player";
         root.AddComponent<Rigidbody>();
-        const VehicleVisualSpec& v = spec.visual;
+        const VehicleVisualDef& v = def.visual;
         Box(&root, {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length});
         const float cabZ = v.length * 0.5f - 1.5f;
         Box(&root, {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f});
@@ -68,12 +68,12 @@ PrefabRef MakeVehiclePrefab(const VehicleSpec& spec) {
         Look(w, &root, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
 
         root.AddComponentWith<VehicleController>([&](VehicleController& c) {
-            c.Apply(spec.physics);
-            c.lowSpeedSteerAngle = spec.lowSpeedSteerAngle;
-            c.highSpeedSteerAngle = spec.highSpeedSteerAngle;
+            c.Apply(def.physics);
+            c.lowSpeedSteerAngle = def.lowSpeedSteerAngle;
+            c.highSpeedSteerAngle = def.highSpeedSteerAngle;
         });
-        root.AddComponentWith<TrailerCoupling>([&](TrailerCoupling& c) { c.attachPoint = spec.trailerAttachPoint; });
-        root.AddComponentWith<VehicleContent>([&](VehicleContent& c) { c.spec = spec; });
+        root.AddComponentWith<TrailerCoupling>([&](TrailerCoupling& c) { c.attachPoint = def.trailerAttachPoint; });
+        root.AddComponentWith<VehicleContent>([&](VehicleContent& c) { c.def = def; });
         // The engine note, under the cab.
         GameObject* engine = w.CreateGameObject("Engine", &root);
         engine->transform().SetLocalPosition({0, 1.0f, cabZ});
@@ -81,7 +81,7 @@ PrefabRef MakeVehiclePrefab(const VehicleSpec& spec) {
 
         // The tanker rides with its king pin over the fifth wheel; the second
         // one waits behind it, switched off, for levels that couple two.
-        const Vector3 seat = TrailerSeat(spec.trailerAttachPoint);
+        const Vector3 seat = TrailerSeat(def.trailerAttachPoint);
         GameObject* trailer = Tanker(w, &root, "trailerBody", seat, layer);
         GameObject* knob = w.CreateGameObject("truckKnob", trailer);
         knob->transform().SetLocalPosition({0, 0.6f, -5.0f});
@@ -109,29 +109,29 @@ PrefabRef MakeVehiclePrefab(const VehicleSpec& spec) {
     });
 }
 
-PrefabRef MakeDummyPrefab(const VehicleSpec& spec) {
-    return std::make_shared<Prefab>("Dummy " + spec.name, [spec](GameObject& root) {
+PrefabRef MakeDummyPrefab(const VehicleDef& def) {
+    return std::make_shared<Prefab>("Dummy " + def.name, [def](GameObject& root) {
         World& w = root.world();
-        const VehicleVisualSpec& v = spec.visual;
+        const VehicleVisualDef& v = def.visual;
         GameObject* model = w.CreateGameObject("Model", &root);
         const float cabZ = v.length * 0.5f - 1.5f;
         Look(w, model, "Body", {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length}, v.bodyColour);
         Look(w, model, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
         model->SetActive(false);
-        Look(w, &root, "Tanker", TrailerSeat(spec.trailerAttachPoint) + Vector3{0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f},
+        Look(w, &root, "Tanker", TrailerSeat(def.trailerAttachPoint) + Vector3{0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f},
              Color(0.85f, 0.85f, 0.82f));
     });
 }
 
-std::vector<PrefabRef> MakeDummyPrefabs(const std::vector<VehicleSpec>& specs) {
+std::vector<PrefabRef> MakeDummyPrefabs(const std::vector<VehicleDef>& defs) {
     std::vector<PrefabRef> out;
-    for (const VehicleSpec& s : specs) out.push_back(MakeDummyPrefab(s));
+    for (const VehicleDef& s : defs) out.push_back(MakeDummyPrefab(s));
     return out;
 }
 
-std::vector<PrefabRef> MakeVehiclePrefabs(const std::vector<VehicleSpec>& specs) {
+std::vector<PrefabRef> MakeVehiclePrefabs(const std::vector<VehicleDef>& defs) {
     std::vector<PrefabRef> out;
-    out.reserve(specs.size());
-    for (const VehicleSpec& s : specs) out.push_back(MakeVehiclePrefab(s));
+    out.reserve(defs.size());
+    for (const VehicleDef& s : defs) out.push_back(MakeVehiclePrefab(s));
     return out;
 }

@@ -10,20 +10,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "scenes/content/VehicleSpec.h"
+#include "scenes/content/VehicleDef.h"
 
 /// On each vehicle: the content entry it was made from (camera framing, look).
 class VehicleContent : public Component {
 public:
-    VehicleSpec spec;
+    VehicleDef def;
 };
 
 /// Where the tanker's king pin meets a truck's fifth wheel at `attachPoint` (m, truck-local).
 Vector3 TrailerSeat(Vector3 attachPoint);
 
-PrefabRef MakeVehiclePrefab(const VehicleSpec& spec);
-std::vector<PrefabRef> MakeVehiclePrefabs(const std::vector<VehicleSpec>& specs);
+PrefabRef MakeVehiclePrefab(const VehicleDef& def);
+std::vector<PrefabRef> MakeVehiclePrefabs(const std::vector<VehicleDef>& defs);
 /// The coupling cut-scene's stand-in of a vehicle: no physics; child 0 the truck
 /// model (off until the cut-scene), child 1 the tanker it backs onto.
-PrefabRef MakeDummyPrefab(const VehicleSpec& spec);
-std::vector<PrefabRef> MakeDummyPrefabs(const std::vector<VehicleSpec>& specs);
+PrefabRef MakeDummyPrefab(const VehicleDef& def);
+std::vector<PrefabRef> MakeDummyPrefabs(const std::vector<VehicleDef>& defs);

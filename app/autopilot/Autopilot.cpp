@@ -116,11 +116,11 @@ bool Autopilot::PickGoal(GameObject& truck, Goal& goal) {
 bool Autopilot::RoadRoute(Vector3 from, Vector3 to) {
     const LevelContent* level = Level();
     if (!level) return false;
-    if (level->spec.environment != roadsOf_) {
-        roadsOf_ = level->spec.environment;
+    if (level->def.environment != roadsOf_) {
+        roadsOf_ = level->def.environment;
         roads_.clear();
         if (const LoadedEnvironment env = LoadEnvironmentCached(roadsOf_); env.terrain)
-            for (const RoadSpec& road : env.terrain->spec().roads) roads_.push_back(road.points);
+            for (const RoadDef& road : env.terrain->def().roads) roads_.push_back(road.points);
     }
     auto nearest = [](const std::vector<Vector2>& points, Vector3 p, float& distance) {
         size_t best = 0;

@@ -44,8 +44,8 @@ void main() {
         vec3 l = -uLightDir;
         float diffuse = max(dot(n, l), 0.0);
         vec3 ambient = uAmbient * (0.75 + 0.35 * n.y);
-        float spec = uSpecular > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * uSpecular : 0.0;
-        color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
+        float shine = uSpecular > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * uSpecular : 0.0;
+        color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * shine;
     }
     vColor = vec4(color + uEmission, base.a);
     float d = length(toEye);

@@ -14,9 +14,9 @@
 #include "game/level_play/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/SceneCatalog.h"
-#include "scenes/content/EnvironmentSpec.h"
-#include "scenes/content/LevelSpec.h"
-#include "scenes/content/VehicleSpec.h"
+#include "scenes/content/EnvironmentDef.h"
+#include "scenes/content/LevelDef.h"
+#include "scenes/content/VehicleDef.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
 
@@ -77,7 +77,7 @@ bool Runner::Check(const RunOptions& o, std::string& error) {
 
     // The content the level needs: its file, its environment, the vehicle list.
     ContentErrors content;
-    std::vector<VehicleSpec> vehicles;
+    std::vector<VehicleDef> vehicles;
     if (LoadVehicles(vehicles, content)) {
         const int vehicle = o.vehicle ? *o.vehicle : PrefsManager::GetSelectedPlayerValue();
         if (o.vehicle && (vehicle < 0 || vehicle >= static_cast<int>(vehicles.size())))
@@ -87,12 +87,12 @@ bool Runner::Check(const RunOptions& o, std::string& error) {
     if (mode == kModeChallange || mode == kModeParking || mode == kModeFree) {
         const int number = mode == kModeFree ? 1 : o.level ? *o.level : PrefsManager::GetCurrentLevel();
         const int count = mode == kModeParking ? kParkingLevels : kChallangeLevels;
-        LevelSpec spec;
+        LevelDef def;
         // A saved level out of range is played as level 1 by the game itself.
         if (mode == kModeFree || (number >= 1 && number <= count)) {
-            if (LoadLevel(mode, number, spec, content)) {
-                EnvironmentSpec env;
-                LoadEnvironment(spec.environment, env, content);
+            if (LoadLevel(mode, number, def, content)) {
+                EnvironmentDef env;
+                LoadEnvironment(def.environment, env, content);
             }
         }
     }

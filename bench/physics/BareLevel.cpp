@@ -99,7 +99,7 @@ void BareLevel::AddStatic(std::unique_ptr<btCollisionShape> shape, const btTrans
     statics_.push_back(std::move(s));
 }
 
-void BareLevel::MakeVehicle(Vehicle& v, const VehicleSettings& settings, const BoxSpec* boxes, int boxCount,
+void BareLevel::MakeVehicle(Vehicle& v, const VehicleSettings& settings, const BoxDef* boxes, int boxCount,
                             const btTransform& pose) {
     v.settings = settings;
     v.shape = std::make_unique<btCompoundShape>();

@@ -76,7 +76,7 @@ private:
     };
 
     void AddStatic(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, bool trigger);
-    void MakeVehicle(Vehicle& v, const VehicleSettings& settings, const BoxSpec* boxes, int boxCount,
+    void MakeVehicle(Vehicle& v, const VehicleSettings& settings, const BoxDef* boxes, int boxCount,
                      const btTransform& pose);
     void TriggerPass();
 

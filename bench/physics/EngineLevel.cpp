@@ -91,11 +91,11 @@ EngineLevel::EngineLevel() {
         });
     }
 
-    auto boxes = [](GameObject* go, const BoxSpec* specs, int count) {
+    auto boxes = [](GameObject* go, const BoxDef* defs, int count) {
         for (int i = 0; i < count; ++i)
             go->AddComponentWith<BoxCollider>([&](BoxCollider& b) {
-                b.SetCenter(specs[i].center);
-                b.SetSize(specs[i].size);
+                b.SetCenter(defs[i].center);
+                b.SetSize(defs[i].size);
             });
     };
     auto listen = [this](GameObject* go) {

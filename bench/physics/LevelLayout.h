@@ -30,15 +30,15 @@ const std::vector<float>& TerrainHeights();
 float GroundHeight(float x, float z);
 
 // ---- bodies (object frame: X right, Y up, Z forward; origin at axle height) ----
-struct BoxSpec {
+struct BoxDef {
     Vector3 center;
     Vector3 size;  // full size (m)
 };
 /// Truck chassis: the frame rails and the cab.
-inline constexpr BoxSpec kTruckBoxes[] = {{{0.0f, 0.9f, 0.2f}, {2.5f, 0.8f, 7.6f}},
+inline constexpr BoxDef kTruckBoxes[] = {{{0.0f, 0.9f, 0.2f}, {2.5f, 0.8f, 7.6f}},
                                           {{0.0f, 1.9f, 2.3f}, {2.5f, 1.4f, 2.2f}}};
 /// Tanker: one box round the barrel.
-inline constexpr BoxSpec kTankerBox{{0.0f, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f}};
+inline constexpr BoxDef kTankerBox{{0.0f, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f}};
 
 // ---- scenery ----
 inline constexpr Vector3 kCheckpointSize{12.0f, 6.0f, 1.5f};  // m, a gate across the road

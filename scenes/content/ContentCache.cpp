@@ -33,8 +33,8 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-EnvironmentSpec FlatPlain(const std::string& name) {
-    EnvironmentSpec s;
+EnvironmentDef FlatPlain(const std::string& name) {
+    EnvironmentDef s;
     s.name = name;
     s.origin = {-512, 0, -512};
     s.size = {1024, 40, 1024};
@@ -67,10 +67,10 @@ void AddBox(NavMeshSource& src, Vector3 centre, Vector3 size, Quaternion rot, in
 
 std::shared_ptr<NavMeshSource> MakeNavSource(const EnvironmentTerrain& t) {
     auto src = std::make_shared<NavMeshSource>();
-    const EnvironmentSpec& s = t.spec();
+    const EnvironmentDef& s = t.def();
     src->AddHeightfield(s.resolution, s.resolution, t.heights(), s.origin, Vector2{s.size.x, s.size.z});
     // Water is no road: a solid "Not Walkable" block up to the surface over every lake.
-    for (const LakeSpec& lake : s.lakes) {
+    for (const LakeDef& lake : s.lakes) {
         const float bottom = s.waterLevel - lake.depth - 2.0f;
         AddBox(*src, {lake.centre.x, (bottom + s.waterLevel) * 0.5f, lake.centre.y},
                {lake.radius * 2 + 2, s.waterLevel - bottom, lake.radius * 2 + 2}, Quaternion::identity, 1);
@@ -92,13 +92,13 @@ std::string NavCacheDir() {
     return ((ec ? std::filesystem::path("/tmp") : tmp) / "crudehaul-navcache").string();
 }
 
-LevelSpec PlainDrive(const std::string& mode, const LoadedEnvironment& env) {
-    LevelSpec l;
+LevelDef PlainDrive(const std::string& mode, const LoadedEnvironment& env) {
+    LevelDef l;
     l.file = "(built-in)";
     l.mode = mode;
     l.number = 1;
-    l.environment = env.terrain->spec().name;
-    const Vector3 o = env.terrain->spec().origin, sz = env.terrain->spec().size;
+    l.environment = env.terrain->def().name;
+    const Vector3 o = env.terrain->def().origin, sz = env.terrain->def().size;
     const float cx = o.x + sz.x * 0.5f, cz = o.z + sz.z * 0.5f;
     l.properties.levelTime = 600;
     l.properties.statment = "Drive to the destination.";
@@ -143,14 +143,14 @@ LoadedEnvironment LoadEnvironmentCached(const std::string& name) {
     auto it = Cache().find(name);
     if (it != Cache().end() && it->second.text == text && !text.empty()) return it->second.loaded;
 
-    EnvironmentSpec spec;
+    EnvironmentDef def;
     ContentErrors errors;
-    if (!LoadEnvironment(name, spec, errors)) {
+    if (!LoadEnvironment(name, def, errors)) {
         LogContentErrors(errors);
-        spec = FlatPlain(name);
+        def = FlatPlain(name);
     }
     LoadedEnvironment env;
-    auto terrain = std::make_shared<EnvironmentTerrain>(std::move(spec));
+    auto terrain = std::make_shared<EnvironmentTerrain>(std::move(def));
     env.navSource = MakeNavSource(*terrain);
     env.terrain = std::move(terrain);
     env.navCachePath = NavCacheDir() + "/" + name + ".navmesh";
@@ -158,9 +158,9 @@ LoadedEnvironment LoadEnvironmentCached(const std::string& name) {
     return env;
 }
 
-LevelSpec LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errorsOut) {
+LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errorsOut) {
     ContentErrors errors;
-    LevelSpec level;
+    LevelDef level;
     bool ok = LoadLevel(mode, number, level, errors);
     if (!ok && mode != kModeFree && number != 1) {
         ContentErrors first;
@@ -173,15 +173,15 @@ LevelSpec LoadLevelOrFallback(const std::string& mode, int number, ContentErrors
     return PlainDrive(mode, LoadEnvironmentCached(mode == kModeParking ? "parking" : "offroad"));
 }
 
-std::vector<VehicleSpec> LoadVehiclesOrFallback(ContentErrors* errorsOut) {
+std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errorsOut) {
     ContentErrors errors;
-    std::vector<VehicleSpec> list;
+    std::vector<VehicleDef> list;
     if (LoadVehicles(list, errors)) return list;
     LogContentErrors(errors);
     if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
     list.clear();
     for (int i = 0; i < kMinVehicles; ++i) {
-        VehicleSpec v;
+        VehicleDef v;
         v.index = i;
         v.name = "Truck " + std::to_string(i + 1);
         list.push_back(v);

@@ -17,9 +17,9 @@
 
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshSource.h"
-#include "scenes/content/EnvironmentSpec.h"
-#include "scenes/content/LevelSpec.h"
-#include "scenes/content/VehicleSpec.h"
+#include "scenes/content/EnvironmentDef.h"
+#include "scenes/content/LevelDef.h"
+#include "scenes/content/VehicleDef.h"
 
 /// An environment ready to be built into a scene.
 struct LoadedEnvironment {
@@ -36,9 +36,9 @@ NavMeshBuildSettings TruckNavSettings();
 /// The environment `name` ("offroad", "parking"), from the process cache when its file is unchanged.
 LoadedEnvironment LoadEnvironmentCached(const std::string& name);
 /// Level `number` of `mode`, or its fallback. `errors` receives what was wrong (also logged).
-LevelSpec LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errors = nullptr);
+LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errors = nullptr);
 /// Every vehicle, or twelve stock trucks when vehicles.json does not load.
-std::vector<VehicleSpec> LoadVehiclesOrFallback(ContentErrors* errors = nullptr);
+std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errors = nullptr);
 /// Writes each problem to the log as "Content: " + message.
 void LogContentErrors(const ContentErrors& errors);
 /// Forgets the cached environments (tests that rewrite content).

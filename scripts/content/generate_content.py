@@ -141,7 +141,7 @@ def vehicles():
             "index": i,
             "name": name,
             "price": 0 if i == 0 else 5000 * i + 2500 * i * i // 4,
-            "specs": {"speed": 40 + 5 * i, "power": 35 + 5 * i, "brake": 40 + 4 * i, "handling": 45 + 4 * i},
+            "stats": {"speed": 40 + 5 * i, "power": 35 + 5 * i, "brake": 40 + 4 * i, "handling": 45 + 4 * i},
             "physics": {
                 "mass": round(8000 + 250 * i),
                 "engineTorque": round(24000 + 1400 * i),

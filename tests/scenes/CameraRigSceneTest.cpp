@@ -77,7 +77,7 @@ TEST_P(CameraRigScene, AfterTheStartTheOneDrawingCameraIsBehindAndAboveTheTruckL
         << onScreen.x << ", " << onScreen.y;
 
     // Framed from the chosen vehicle's entry, for the trailer when it is coupled.
-    const VehicleCameraSpec& framing = scene.vehicles[static_cast<size_t>(c.vehicle)].camera;
+    const VehicleCameraDef& framing = scene.vehicles[static_cast<size_t>(c.vehicle)].camera;
     const auto* chase = changer->vehicleCameras[1]->GetComponent<rig::CameraFollow>();
     ASSERT_NE(chase, nullptr);
     EXPECT_EQ(chase->currentDistance, c.coupled ? framing.trailerDistance : framing.distance);
@@ -107,7 +107,7 @@ TEST(CameraRigSceneCoupling, AfterTheCouplingCutSceneTheRigIsBackFramingTheTrail
     CameraChanger* changer = CameraChanger::instance.get();
     ASSERT_NE(changer, nullptr);
     const auto* chase = changer->vehicleCameras[1]->GetComponent<rig::CameraFollow>();
-    const VehicleCameraSpec& framing = scene.vehicles[0].camera;
+    const VehicleCameraDef& framing = scene.vehicles[0].camera;
     EXPECT_EQ(chase->currentDistance, framing.distance);
 
     // Stand the truck in the coupling zone until its ring fills and the cut-scene has run.

@@ -13,16 +13,16 @@
 #include "engine/core/Log.h"
 #include "scenes/content/ContentCache.h"
 #include "scenes/content/ContentFolder.h"
-#include "scenes/content/EnvironmentSpec.h"
-#include "scenes/content/LevelSpec.h"
-#include "scenes/content/VehicleSpec.h"
+#include "scenes/content/EnvironmentDef.h"
+#include "scenes/content/LevelDef.h"
+#include "scenes/content/VehicleDef.h"
 
 namespace {
 
 std::string Messages(const ContentErrors& e) { return FormatErrors(e); }
 
 /// Route a driver follows: start, coupling zone, checkpoints, destination (m, straight legs).
-float RouteLength(const LevelSpec& l) {
+float RouteLength(const LevelDef& l) {
     std::vector<Vector3> pts{l.playerposition.position};
     if (l.attach) pts.push_back(l.attach->zone.at.position);
     for (const auto& c : l.checkpoints) pts.push_back(c.position);
@@ -40,7 +40,7 @@ float RouteLength(const LevelSpec& l) {
 
 TEST(ContentFiles, EveryShippedFileValidates) {
     ContentErrors errors;
-    std::vector<VehicleSpec> vehicles;
+    std::vector<VehicleDef> vehicles;
     EXPECT_TRUE(LoadVehicles(vehicles, errors)) << Messages(errors);
     ASSERT_GE(vehicles.size(), 12u);
     for (size_t i = 0; i < vehicles.size(); ++i) {
@@ -50,12 +50,12 @@ TEST(ContentFiles, EveryShippedFileValidates) {
     EXPECT_EQ(vehicles[0].price, 0) << "vehicle 0 is always unlocked";
 
     for (const char* env : {"offroad", "parking"}) {
-        EnvironmentSpec spec;
-        EXPECT_TRUE(LoadEnvironment(env, spec, errors)) << Messages(errors);
+        EnvironmentDef def;
+        EXPECT_TRUE(LoadEnvironment(env, def, errors)) << Messages(errors);
     }
     int withoutTrailer = 0;
     for (int n = 1; n <= kChallangeLevels; ++n) {
-        LevelSpec l;
+        LevelDef l;
         ASSERT_TRUE(LoadLevel(kModeChallange, n, l, errors)) << Messages(errors);
         EXPECT_EQ(l.environment, "offroad");
         if (!l.properties.isTrailor) {
@@ -66,11 +66,11 @@ TEST(ContentFiles, EveryShippedFileValidates) {
     }
     EXPECT_GE(withoutTrailer, 8);
     for (int n = 1; n <= kParkingLevels; ++n) {
-        LevelSpec l;
+        LevelDef l;
         ASSERT_TRUE(LoadLevel(kModeParking, n, l, errors)) << Messages(errors);
         EXPECT_TRUE(l.parkingSpot.has_value());
     }
-    LevelSpec free;
+    LevelDef free;
     EXPECT_TRUE(LoadLevel(kModeFree, 1, free, errors)) << Messages(errors);
     EXPECT_FALSE(free.coins.empty());
 }
@@ -79,7 +79,7 @@ TEST(ContentFiles, LevelsGrowAndLeaveTimeToDrive) {
     float previous = 0;
     ContentErrors errors;
     for (int n = 1; n <= kChallangeLevels; ++n) {
-        LevelSpec l;
+        LevelDef l;
         ASSERT_TRUE(LoadLevel(kModeChallange, n, l, errors)) << Messages(errors);
         const float route = RouteLength(l);
         EXPECT_GE(route, previous * 0.9f) << "level " << n << " is much shorter than the one before";
@@ -88,7 +88,7 @@ TEST(ContentFiles, LevelsGrowAndLeaveTimeToDrive) {
         const float drive = route / (0.6f * l.properties.speedLimiter / 3.6f);
         EXPECT_GE(l.properties.levelTime, drive * 1.4f) << "level " << n;
     }
-    LevelSpec first, last;
+    LevelDef first, last;
     ASSERT_TRUE(LoadLevel(kModeChallange, 1, first, errors));
     ASSERT_TRUE(LoadLevel(kModeChallange, 25, last, errors));
     EXPECT_NEAR(RouteLength(first), 300, 80);
@@ -145,7 +145,7 @@ TEST_F(ContentFixtureTest, BadFilesNameFilePathAndProblem) {
         std::string problem;
     };
     const std::string vehicle =
-        R"({"index": 5, "name": "T", "price": 0, "specs": {"speed": 1, "power": 1, "brake": 1, "handling": 1},
+        R"({"index": 5, "name": "T", "price": 0, "stats": {"speed": 1, "power": 1, "brake": 1, "handling": 1},
             "physics": {"mass": 8000, "engineTorque": 20000, "maxSpeed": 80, "brakeTorque": 9000},
             "camera": {"distance": 9, "height": 3, "trailerDistance": 16, "trailerHeight": 5,
                        "secondTrailerDistance": 25, "secondTrailerHeight": 7},
@@ -184,10 +184,10 @@ TEST_F(ContentFixtureTest, BadFilesNameFilePathAndProblem) {
         Write(c.file, c.text);
         ContentErrors errors;
         if (c.file == "vehicles.json") {
-            std::vector<VehicleSpec> v;
+            std::vector<VehicleDef> v;
             EXPECT_FALSE(LoadVehicles(v, errors));
         } else {
-            LevelSpec l;
+            LevelDef l;
             EXPECT_FALSE(LoadLevel(kModeChallange, 2, l, errors));
         }
         ASSERT_FALSE(errors.empty());
@@ -204,7 +204,7 @@ TEST_F(ContentFixtureTest, BadLevelIsLoggedAndPlayedAsTheFirstOfItsList) {
     Write("levels/challange/04.json", Level(4, R"("bogus": 1,)"));
     LogCapture log;
     ContentErrors errors;
-    const LevelSpec l = LoadLevelOrFallback(kModeChallange, 4, &errors);
+    const LevelDef l = LoadLevelOrFallback(kModeChallange, 4, &errors);
     EXPECT_EQ(l.file, "levels/challange/01.json");
     EXPECT_EQ(l.number, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Content: levels/challange/04.json: $.bogus: unknown field"))
@@ -212,7 +212,7 @@ TEST_F(ContentFixtureTest, BadLevelIsLoggedAndPlayedAsTheFirstOfItsList) {
 
     // With no usable level at all the game still gets a drivable plain level.
     Write("levels/challange/01.json", "[]");
-    const LevelSpec plain = LoadLevelOrFallback(kModeChallange, 4);
+    const LevelDef plain = LoadLevelOrFallback(kModeChallange, 4);
     EXPECT_TRUE(plain.finish.has_value());
     EXPECT_GT(plain.properties.levelTime, 0);
 }

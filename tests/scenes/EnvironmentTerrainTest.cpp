@@ -8,29 +8,29 @@
 
 #include <cmath>
 
-#include "scenes/content/EnvironmentSpec.h"
+#include "scenes/content/EnvironmentDef.h"
 
 namespace {
 
-EnvironmentSpec Offroad() {
-    EnvironmentSpec spec;
+EnvironmentDef Offroad() {
+    EnvironmentDef def;
     ContentErrors errors;
-    EXPECT_TRUE(LoadEnvironment("offroad", spec, errors)) << FormatErrors(errors);
-    return spec;
+    EXPECT_TRUE(LoadEnvironment("offroad", def, errors)) << FormatErrors(errors);
+    return def;
 }
 
 }  // namespace
 
 TEST(EnvironmentTerrain, SameDescriptionGivesSameHeights) {
-    const EnvironmentSpec spec = Offroad();
-    EXPECT_EQ(EnvironmentTerrain(spec).heights(), EnvironmentTerrain(spec).heights());
+    const EnvironmentDef def = Offroad();
+    EXPECT_EQ(EnvironmentTerrain(def).heights(), EnvironmentTerrain(def).heights());
 }
 
 TEST(EnvironmentTerrain, RoadsAreDrivableAndCrossWaterOnBridges) {
     const EnvironmentTerrain t(Offroad());
-    const EnvironmentSpec& s = t.spec();
+    const EnvironmentDef& s = t.def();
     ASSERT_FALSE(s.roads.empty());
-    const RoadSpec& road = s.roads[0];
+    const RoadDef& road = s.roads[0];
     float previous = NAN;
     int onBridge = 0;
     for (size_t i = 0; i + 1 < road.points.size(); ++i) {
@@ -66,7 +66,7 @@ TEST(EnvironmentTerrain, RoadsAreDrivableAndCrossWaterOnBridges) {
             painted += paintAt(p.x, p.y) > 0.5f;
         }
     EXPECT_GT(painted, dry * 9 / 10) << painted << " of " << dry << " dry road points painted";
-    for (const LakeSpec& lake : s.lakes) EXPECT_EQ(paintAt(lake.centre.x, lake.centre.y), 0.0f);
+    for (const LakeDef& lake : s.lakes) EXPECT_EQ(paintAt(lake.centre.x, lake.centre.y), 0.0f);
     EXPECT_FALSE(t.bridges().empty());
-    for (const LakeSpec& lake : s.lakes) EXPECT_LT(t.TerrainHeight(lake.centre.x, lake.centre.y), s.waterLevel);
+    for (const LakeDef& lake : s.lakes) EXPECT_LT(t.TerrainHeight(lake.centre.x, lake.centre.y), s.waterLevel);
 }

@@ -69,7 +69,7 @@ TEST_F(GameplaySceneTest, BuildsEveryLevelInactive) {
         EXPECT_NE(lc->playerposition.get(), nullptr);
         EXPECT_NE(lc->finish.get(), nullptr);
         EXPECT_EQ(lc->finish->tag, "Finish");
-        EXPECT_EQ(lc->attach.get() != nullptr, !lc->spec.properties.isTrailor) << c->name;
+        EXPECT_EQ(lc->attach.get() != nullptr, !lc->def.properties.isTrailor) << c->name;
         if (lc->attach) {
             EXPECT_EQ(lc->attach->tag, "Attach");
         }
@@ -123,10 +123,10 @@ TEST_F(GameplaySceneTest, StartMarkersStandOnGroundAndObjectivesAreReachable) {
             if (lc->parkingSpot) ExpectReachable(nav, start, lc->parkingSpot, "ParkingSpot");
         }
         // Water is no way through: the middle of every lake is off the mesh.
-        const EnvironmentSpec& spec = (env.root == scene.offRoadEnv ? scene.offRoadTerrain : scene.parkingTerrain)->spec();
-        for (const LakeSpec& lake : spec.lakes) {
+        const EnvironmentDef& def = (env.root == scene.offRoadEnv ? scene.offRoadTerrain : scene.parkingTerrain)->def();
+        for (const LakeDef& lake : def.lakes) {
             NavMeshHit hit;
-            EXPECT_FALSE(nav.SamplePosition({lake.centre.x, spec.waterLevel, lake.centre.y}, hit, 2.0f, NavMesh::AllAreas))
+            EXPECT_FALSE(nav.SamplePosition({lake.centre.x, def.waterLevel, lake.centre.y}, hit, 2.0f, NavMesh::AllAreas))
                 << "lake at " << lake.centre.x << ", " << lake.centre.y;
         }
     }
@@ -161,9 +161,9 @@ TEST(GameplaySceneLevels, SavedLevelIsPlayedAndTheTruckStandsAtTheStart) {
         const LevelContent* lc = content->GetComponent<LevelContent>();
         GameObject* truck = scene.levelManger->selectPlayer.get();
         ASSERT_NE(truck, nullptr);
-        EXPECT_EQ(truck->GetComponent<VehicleContent>()->spec.index, c.vehicle);
+        EXPECT_EQ(truck->GetComponent<VehicleContent>()->def.index, c.vehicle);
         if (std::string(c.mode) != kModeFree) {
-            EXPECT_FLOAT_EQ(truck->GetComponent<VehicleController>()->speedLimit, lc->spec.properties.speedLimiter);
+            EXPECT_FLOAT_EQ(truck->GetComponent<VehicleController>()->speedLimit, lc->def.properties.speedLimiter);
         }
 
         // The player holds the handbrake: the stock vehicle has no hold of its own and
@@ -181,6 +181,6 @@ TEST(GameplaySceneLevels, SavedLevelIsPlayedAndTheTruckStandsAtTheStart) {
         EXPECT_LT(Vector3::Distance(truck->transform().position(), settled), 0.05f) << "still moving after 1 s";
         EXPECT_GT(Vector3::Dot(truck->transform().up(), Vector3::up), 0.97f);
         EXPECT_LT(std::fabs(truck->GetComponent<VehicleController>()->speed()), 0.5f);
-        EXPECT_EQ(truck->GetComponent<TrailerCoupling>()->IsAttached(), lc->spec.properties.isTrailor);
+        EXPECT_EQ(truck->GetComponent<TrailerCoupling>()->IsAttached(), lc->def.properties.isTrailor);
     }
 }

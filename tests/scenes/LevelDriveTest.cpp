@@ -59,12 +59,12 @@ DriveResult DriveLevel(int number) {
     w.simulatedClock()->SetFrameStep(0.02);
     const GameplayScene scene = BuildGamePlayOffroad(w);
     const LevelContent* lc = scene.AllLevelContent[size_t(number - 1)]->GetComponent<LevelContent>();
-    const std::vector<Vector2> path = RoadBetween(scene.offRoadTerrain->spec().roads[0].points,
+    const std::vector<Vector2> path = RoadBetween(scene.offRoadTerrain->def().roads[0].points,
                                                   lc->playerposition->transform().position(),
                                                   lc->finish->transform().position());
     MobileInputManager& input = w.Service<MobileInputManager>();
     DriveResult r;
-    r.levelTime = lc->spec.properties.levelTime;
+    r.levelTime = lc->def.properties.levelTime;
     size_t next = 0;
     // The zone goes once its ring is full; remember where it was.
     const bool hasZone = lc->attach.get() != nullptr;

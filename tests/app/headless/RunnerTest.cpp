@@ -16,7 +16,7 @@
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/LevelManger.h"
 #include "game/saved_progress/PrefsManager.h"
-#include "scenes/content/LevelSpec.h"
+#include "scenes/content/LevelDef.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scenes/content/VehicleSpec.h"
+#include "scenes/content/VehicleDef.h"
 
 #include <cstdlib>
 
@@ -23,7 +23,7 @@ bool ReadColour(ObjectReader& r, std::string_view key, Color& out) {
     return true;
 }
 
-void ReadPhysics(ObjectReader& parent, VehicleSpec& v) {
+void ReadPhysics(ObjectReader& parent, VehicleDef& v) {
     const json* j = parent.Field("physics", true);
     if (!j) return;
     ObjectReader r(parent.file(), *j, parent.PathOf("physics"));
@@ -67,13 +67,13 @@ void ReadPhysics(ObjectReader& parent, VehicleSpec& v) {
 
 }  // namespace
 
-bool LoadVehicles(std::vector<VehicleSpec>& out, ContentErrors& errors, const std::string& relativeFile) {
+bool LoadVehicles(std::vector<VehicleDef>& out, ContentErrors& errors, const std::string& relativeFile) {
     JsonFile file(relativeFile, errors);
     const size_t before = errors.size();
     auto doc = ParseJsonFile(file, ContentPath(relativeFile));
     if (!doc) return false;
     ObjectReader root(file, *doc, "$");
-    std::vector<VehicleSpec> list;
+    std::vector<VehicleDef> list;
     if (const json* arr = root.Field("vehicles", true)) {
         if (!arr->is_array()) {
             file.Error("$.vehicles", "expected an array, got " + JsonTypeName(*arr));
@@ -85,7 +85,7 @@ bool LoadVehicles(std::vector<VehicleSpec>& out, ContentErrors& errors, const st
             for (int i = 0; i < count; ++i) {
                 const std::string path = "$.vehicles[" + std::to_string(i) + "]";
                 ObjectReader r(file, (*arr)[size_t(i)], path);
-                VehicleSpec v;
+                VehicleDef v;
                 if (r.Int("index", v.index, true)) {
                     if (v.index < 0 || v.index >= count)
                         file.Error(r.PathOf("index"), "index " + std::to_string(v.index) + " is out of range 0 to " +
@@ -96,18 +96,18 @@ bool LoadVehicles(std::vector<VehicleSpec>& out, ContentErrors& errors, const st
                 }
                 r.String("name", v.name, true, true);
                 r.Int("price", v.price, true, 0);
-                if (const json* sp = r.Field("specs", true)) {
-                    ObjectReader s(file, *sp, r.PathOf("specs"));
-                    s.Int("speed", v.specs.speed, true, 0, 100);
-                    s.Int("power", v.specs.power, true, 0, 100);
-                    s.Int("brake", v.specs.brake, true, 0, 100);
-                    s.Int("handling", v.specs.handling, true, 0, 100);
+                if (const json* sp = r.Field("stats", true)) {
+                    ObjectReader s(file, *sp, r.PathOf("stats"));
+                    s.Int("speed", v.stats.speed, true, 0, 100);
+                    s.Int("power", v.stats.power, true, 0, 100);
+                    s.Int("brake", v.stats.brake, true, 0, 100);
+                    s.Int("handling", v.stats.handling, true, 0, 100);
                     s.Finish();
                 }
                 ReadPhysics(r, v);
                 if (const json* cam = r.Field("camera", true)) {
                     ObjectReader c(file, *cam, r.PathOf("camera"));
-                    VehicleCameraSpec& k = v.camera;
+                    VehicleCameraDef& k = v.camera;
                     c.Float("distance", k.distance, true, 0, 200);
                     c.Float("height", k.height, true, -50, 200);
                     c.Float("trailerDistance", k.trailerDistance, true, 0, 200);

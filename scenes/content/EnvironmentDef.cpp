@@ -1,4 +1,4 @@
-#include "scenes/content/EnvironmentSpec.h"
+#include "scenes/content/EnvironmentDef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ bool ReadXZ(JsonFile& file, const json& j, const std::string& path, Vector2& out
     return ReadFloat(file, j[0], path + "[0]", out.x) && ReadFloat(file, j[1], path + "[1]", out.y);
 }
 
-void ReadHills(ObjectReader& parent, HillsSpec& h) {
+void ReadHills(ObjectReader& parent, HillsDef& h) {
     const json* j = parent.Field("hills", false);
     if (!j) return;
     ObjectReader r(parent.file(), *j, parent.PathOf("hills"));
@@ -34,7 +34,7 @@ void ReadHills(ObjectReader& parent, HillsSpec& h) {
     r.Finish();
 }
 
-void ReadLakes(ObjectReader& parent, std::vector<LakeSpec>& lakes) {
+void ReadLakes(ObjectReader& parent, std::vector<LakeDef>& lakes) {
     const json* j = parent.Field("lakes", false);
     if (!j) return;
     const std::string path = parent.PathOf("lakes");
@@ -44,7 +44,7 @@ void ReadLakes(ObjectReader& parent, std::vector<LakeSpec>& lakes) {
     }
     for (size_t i = 0; i < j->size(); ++i) {
         ObjectReader r(parent.file(), (*j)[i], path + "[" + std::to_string(i) + "]");
-        LakeSpec lake;
+        LakeDef lake;
         if (const json* c = r.Field("centre", true)) ReadXZ(parent.file(), *c, r.PathOf("centre"), lake.centre);
         r.Float("radius", lake.radius, true, 1, 1e5f);
         r.Float("depth", lake.depth, true, 0.1f, 1000);
@@ -53,7 +53,7 @@ void ReadLakes(ObjectReader& parent, std::vector<LakeSpec>& lakes) {
     }
 }
 
-void ReadRoads(ObjectReader& parent, std::vector<RoadSpec>& roads) {
+void ReadRoads(ObjectReader& parent, std::vector<RoadDef>& roads) {
     const json* j = parent.Field("roads", false);
     if (!j) return;
     const std::string path = parent.PathOf("roads");
@@ -63,7 +63,7 @@ void ReadRoads(ObjectReader& parent, std::vector<RoadSpec>& roads) {
     }
     for (size_t i = 0; i < j->size(); ++i) {
         ObjectReader r(parent.file(), (*j)[i], path + "[" + std::to_string(i) + "]");
-        RoadSpec road;
+        RoadDef road;
         r.String("name", road.name, true, true);
         r.Float("width", road.width, true, 1, 100);
         r.Float("shoulder", road.shoulder, true, 0, 100);
@@ -98,55 +98,55 @@ struct Rng {
 
 }  // namespace
 
-bool LoadEnvironment(const std::string& name, EnvironmentSpec& out, ContentErrors& errors) {
+bool LoadEnvironment(const std::string& name, EnvironmentDef& out, ContentErrors& errors) {
     const std::string rel = "environments/" + name + ".json";
     JsonFile file(rel, errors);
     const size_t before = errors.size();
     auto doc = ParseJsonFile(file, ContentPath(rel));
     if (!doc) return false;
-    EnvironmentSpec spec;
+    EnvironmentDef def;
     ObjectReader r(file, *doc, "$");
-    r.String("name", spec.name, true, true);
-    if (!spec.name.empty() && spec.name != name)
-        file.Error("$.name", "\"" + spec.name + "\" does not match the file name \"" + name + "\"");
-    r.Vec3("origin", spec.origin, true);
-    if (r.Vec3("size", spec.size, true) && (spec.size.x < 10 || spec.size.y < 1 || spec.size.z < 10))
+    r.String("name", def.name, true, true);
+    if (!def.name.empty() && def.name != name)
+        file.Error("$.name", "\"" + def.name + "\" does not match the file name \"" + name + "\"");
+    r.Vec3("origin", def.origin, true);
+    if (r.Vec3("size", def.size, true) && (def.size.x < 10 || def.size.y < 1 || def.size.z < 10))
         file.Error("$.size", "each side must be at least 10 m and the height at least 1 m");
-    r.Int("resolution", spec.resolution, true, 2, 4097);
-    r.Float("baseHeight", spec.baseHeight, true, 0, 1e5f);
+    r.Int("resolution", def.resolution, true, 2, 4097);
+    r.Float("baseHeight", def.baseHeight, true, 0, 1e5f);
     int seed = 1;
-    if (r.Int("seed", seed, false, 0)) spec.seed = static_cast<uint32_t>(seed);
-    ReadHills(r, spec.hills);
-    r.Float("waterLevel", spec.waterLevel, false, 0, 1e5f);
-    ReadLakes(r, spec.lakes);
-    ReadRoads(r, spec.roads);
+    if (r.Int("seed", seed, false, 0)) def.seed = static_cast<uint32_t>(seed);
+    ReadHills(r, def.hills);
+    r.Float("waterLevel", def.waterLevel, false, 0, 1e5f);
+    ReadLakes(r, def.lakes);
+    ReadRoads(r, def.roads);
     if (const json* b = r.Field("bridges", false)) {
         ObjectReader br(file, *b, "$.bridges");
-        br.Float("width", spec.bridges.width, true, 1, 100);
-        br.Float("thickness", spec.bridges.thickness, true, 0.1f, 20);
-        br.Float("railHeight", spec.bridges.railHeight, false, 0, 10);
+        br.Float("width", def.bridges.width, true, 1, 100);
+        br.Float("thickness", def.bridges.thickness, true, 0.1f, 20);
+        br.Float("railHeight", def.bridges.railHeight, false, 0, 10);
         br.Finish();
     }
     r.Finish();
     if (errors.size() != before) return false;
-    out = std::move(spec);
+    out = std::move(def);
     return true;
 }
 
 // ---------------------------------------------------------------- terrain
 
-EnvironmentTerrain::EnvironmentTerrain(EnvironmentSpec spec) : spec_(std::move(spec)) { Generate(); }
+EnvironmentTerrain::EnvironmentTerrain(EnvironmentDef def) : def_(std::move(def)) { Generate(); }
 
 std::vector<float> EnvironmentTerrain::NormalisedHeights() const {
     std::vector<float> out(heights_.size());
-    const float inv = 1.0f / spec_.size.y;
+    const float inv = 1.0f / def_.size.y;
     for (size_t i = 0; i < heights_.size(); ++i) out[i] = Mathf::Clamp01(heights_[i] * inv);
     return out;
 }
 
 bool EnvironmentTerrain::Contains(float x, float z) const {
-    const float lx = x - spec_.origin.x, lz = z - spec_.origin.z;
-    return lx >= 0 && lz >= 0 && lx <= spec_.size.x && lz <= spec_.size.z;
+    const float lx = x - def_.origin.x, lz = z - def_.origin.z;
+    return lx >= 0 && lz >= 0 && lx <= def_.size.x && lz <= def_.size.z;
 }
 
 namespace {
@@ -164,10 +164,10 @@ float Bilinear(const std::vector<float>& h, int n, float gx, float gz) {
 }  // namespace
 
 float EnvironmentTerrain::TerrainHeight(float x, float z) const {
-    const int n = spec_.resolution;
-    const float gx = (x - spec_.origin.x) / spec_.size.x * (n - 1);
-    const float gz = (z - spec_.origin.z) / spec_.size.z * (n - 1);
-    return spec_.origin.y + Bilinear(heights_, n, gx, gz);
+    const int n = def_.resolution;
+    const float gx = (x - def_.origin.x) / def_.size.x * (n - 1);
+    const float gz = (z - def_.origin.z) / def_.size.z * (n - 1);
+    return def_.origin.y + Bilinear(heights_, n, gx, gz);
 }
 
 float EnvironmentTerrain::GroundHeight(float x, float z) const {
@@ -186,7 +186,7 @@ float EnvironmentTerrain::GroundHeight(float x, float z) const {
 }
 
 void EnvironmentTerrain::Generate() {
-    const EnvironmentSpec& s = spec_;
+    const EnvironmentDef& s = def_;
     const int n = s.resolution;
     const float cellX = s.size.x / (n - 1), cellZ = s.size.z / (n - 1);
     std::vector<float> h(size_t(n) * n, s.baseHeight);
@@ -217,7 +217,7 @@ void EnvironmentTerrain::Generate() {
     };
     std::vector<std::vector<RoadSample>> roads;
     const float step = std::max(1.0f, std::min(cellX, cellZ));
-    for (const RoadSpec& road : s.roads) {
+    for (const RoadDef& road : s.roads) {
         std::vector<RoadSample> rs;
         for (size_t i = 0; i + 1 < road.points.size(); ++i) {
             const Vector2 a = road.points[i], b = road.points[i + 1];
@@ -248,7 +248,7 @@ void EnvironmentTerrain::Generate() {
     }
 
     // Lakes: a bowl below the water line with a steep bank around it.
-    for (const LakeSpec& lake : s.lakes) {
+    for (const LakeDef& lake : s.lakes) {
         const float bank = 10.0f;
         const float reach = lake.radius + bank;
         const float cx = lake.centre.x - s.origin.x, cz = lake.centre.y - s.origin.z;
@@ -291,7 +291,7 @@ void EnvironmentTerrain::Generate() {
     std::vector<float> bestBlend(h.size(), 0);
     std::vector<uint8_t> bestBridge(h.size(), 0);
     for (size_t ri = 0; ri < roads.size(); ++ri) {
-        const RoadSpec& road = s.roads[ri];
+        const RoadDef& road = s.roads[ri];
         const float reach = road.width * 0.5f + road.shoulder;
         for (const RoadSample& r : roads[ri]) {
             const float gx = gridX(r.x), gz = gridZ(r.z);

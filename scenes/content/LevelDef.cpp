@@ -1,4 +1,4 @@
-#include "scenes/content/LevelSpec.h"
+#include "scenes/content/LevelDef.h"
 
 #include <cstdio>
 
@@ -72,7 +72,7 @@ void ReadList(ObjectReader& parent, std::string_view key, std::vector<T>& out, R
     }
 }
 
-void ReadProperties(ObjectReader& parent, LevelPropertiesSpec& p) {
+void ReadProperties(ObjectReader& parent, LevelPropertiesDef& p) {
     const json* j = parent.Field("properties", true);
     if (!j) return;
     ObjectReader r(parent.file(), *j, parent.PathOf("properties"));
@@ -88,17 +88,17 @@ void ReadProperties(ObjectReader& parent, LevelPropertiesSpec& p) {
 
 }  // namespace
 
-bool LoadLevel(const std::string& mode, int number, LevelSpec& out, ContentErrors& errors) {
+bool LoadLevel(const std::string& mode, int number, LevelDef& out, ContentErrors& errors) {
     return LoadLevelFile(LevelFile(mode, number), mode, number, out, errors);
 }
 
-bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int number, LevelSpec& out,
+bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int number, LevelDef& out,
                    ContentErrors& errors) {
     JsonFile file(relativeFile, errors);
     const size_t before = errors.size();
     auto doc = ParseJsonFile(file, ContentPath(relativeFile));
     if (!doc) return false;
-    LevelSpec level;
+    LevelDef level;
     level.file = relativeFile;
     ObjectReader r(file, *doc, "$");
 
@@ -122,7 +122,7 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
         ReadMarker(file, *p, "$.playerposition", level.playerposition);
 
     if (const json* a = r.Field("attach", false)) {
-        LevelAttachSpec attach;
+        LevelAttachDef attach;
         bool ok = ReadMarker(file, *a, "$.attach", attach.zone.at, [&](ObjectReader& ar) {
             ReadSize(ar, attach.zone.size);
             if (const json* tp = ar.Field("truckPosition", true))

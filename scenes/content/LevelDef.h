@@ -32,7 +32,7 @@ struct LevelVolume {
     Vector3 size{4, 4, 4};
 };
 
-struct LevelPropertiesSpec {
+struct LevelPropertiesDef {
     bool isTrailor = true;
     bool showEndAnimation = false;
     int Reward = 1000;
@@ -46,22 +46,22 @@ struct LevelPropertiesSpec {
 };
 
 /// The coupling zone of a level that starts without a trailer.
-struct LevelAttachSpec {
+struct LevelAttachDef {
     LevelVolume zone;
     /// Where the vehicle reappears with the trailer coupled.
     LevelPlacement truckPosition;
     bool isSecondTruck = false;
 };
 
-struct LevelSpec {
+struct LevelDef {
     /// Relative path of the file it came from.
     std::string file;
     std::string mode;
     int number = 1;
     std::string environment;
-    LevelPropertiesSpec properties;
+    LevelPropertiesDef properties;
     LevelPlacement playerposition;
-    std::optional<LevelAttachSpec> attach;
+    std::optional<LevelAttachDef> attach;
     /// The checkpoint chain, in driving order.
     std::vector<LevelPlacement> checkpoints;
     std::optional<LevelVolume> finish;
@@ -77,7 +77,7 @@ struct LevelSpec {
 /// Relative path of a level's file: levels/challange/07.json, levels/parking/12.json, levels/free.json.
 std::string LevelFile(const std::string& mode, int number);
 /// Reads the level `number` (1-based) of `mode`; false with the problems added to `errors`.
-bool LoadLevel(const std::string& mode, int number, LevelSpec& out, ContentErrors& errors);
+bool LoadLevel(const std::string& mode, int number, LevelDef& out, ContentErrors& errors);
 /// Reads a level file by relative path; `mode` and `number` are what the file must say.
-bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int number, LevelSpec& out,
+bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int number, LevelDef& out,
                    ContentErrors& errors);

@@ -15,7 +15,7 @@
 #include "engine/math/Vector3.h"
 #include "scenes/content/ContentError.h"
 
-struct HillsSpec {
+struct HillsDef {
     int count = 0;
     /// m; each hill is a smooth bump reaching zero at its radius.
     float minRadius = 50, maxRadius = 150;
@@ -23,14 +23,14 @@ struct HillsSpec {
     float minHeight = 0, maxHeight = 10;
 };
 
-struct LakeSpec {
+struct LakeDef {
     Vector2 centre;  ///< x, z (m)
     float radius = 20;
     /// m below the water level at the centre.
     float depth = 4;
 };
 
-struct RoadSpec {
+struct RoadDef {
     std::string name;
     /// Flat width (m) and the width beyond it over which the road blends into the land (m).
     float width = 10, shoulder = 10;
@@ -47,7 +47,7 @@ struct BridgeStyle {
     float railHeight = 1;
 };
 
-struct EnvironmentSpec {
+struct EnvironmentDef {
     std::string name;
     Vector3 origin;
     /// x, greatest height, z (m).
@@ -56,16 +56,16 @@ struct EnvironmentSpec {
     int resolution = 257;
     float baseHeight = 10;
     uint32_t seed = 1;
-    HillsSpec hills;
+    HillsDef hills;
     /// Height of the water surface (m); lakes are carved below it.
     float waterLevel = 0;
-    std::vector<LakeSpec> lakes;
-    std::vector<RoadSpec> roads;
+    std::vector<LakeDef> lakes;
+    std::vector<RoadDef> roads;
     BridgeStyle bridges;
 };
 
 /// Reads environments/<name>.json; false with the problems added to `errors`.
-bool LoadEnvironment(const std::string& name, EnvironmentSpec& out, ContentErrors& errors);
+bool LoadEnvironment(const std::string& name, EnvironmentDef& out, ContentErrors& errors);
 
 /// A static box of a bridge: a deck segment or a rail.
 struct BridgeBox {
@@ -78,10 +78,10 @@ struct BridgeBox {
 /// The heights and bridges of an environment, built once and shared.
 class EnvironmentTerrain {
 public:
-    explicit EnvironmentTerrain(EnvironmentSpec spec);
+    explicit EnvironmentTerrain(EnvironmentDef def);
 
-    const EnvironmentSpec& spec() const { return spec_; }
-    int samples() const { return spec_.resolution; }
+    const EnvironmentDef& def() const { return def_; }
+    int samples() const { return def_.resolution; }
     /// Metres above the origin, index z * samples + x.
     const std::vector<float>& heights() const { return heights_; }
     /// The same as 0..1 of size.y, for the terrain collider.
@@ -100,7 +100,7 @@ public:
 
 private:
     void Generate();
-    EnvironmentSpec spec_;
+    EnvironmentDef def_;
     std::vector<float> heights_;
     std::vector<float> roadPaint_;
     std::vector<BridgeBox> bridges_;

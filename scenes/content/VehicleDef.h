@@ -12,43 +12,43 @@
 #include "sdk/vehicle/VehicleSettings.h"
 
 /// The bars of the selection screen, 0..100 each.
-struct VehicleSpecValues {
+struct VehicleStats {
     int speed = 50, power = 50, brake = 50, handling = 50;
 };
 
 /// How the follow camera frames the vehicle (m): alone, with one trailer, with two.
-struct VehicleCameraSpec {
+struct VehicleCameraDef {
     float distance = 9, height = 3.5f;
     float trailerDistance = 16, trailerHeight = 5.5f;
     float secondTrailerDistance = 25, secondTrailerHeight = 7.5f;
 };
 
 /// What the renderer draws: a body box with a cab box on it.
-struct VehicleVisualSpec {
+struct VehicleVisualDef {
     Color bodyColour{0.5f, 0.5f, 0.5f};
     Color cabColour{0.8f, 0.8f, 0.8f};
     /// m.
     float length = 7.6f, width = 2.5f, cabHeight = 1.4f;
 };
 
-struct VehicleSpec {
+struct VehicleDef {
     int index = 0;
     std::string name;
     /// Coins.
     int price = 0;
-    VehicleSpecValues specs;
+    VehicleStats stats;
     /// Physics tuning for VehicleController::Apply.
     VehicleSettings physics = VehicleSettings::DefaultTruck();
     /// Steering locks (degrees).
     float lowSpeedSteerAngle = 30, highSpeedSteerAngle = 8;
-    VehicleCameraSpec camera;
+    VehicleCameraDef camera;
     /// The fifth wheel (m, local).
     Vector3 trailerAttachPoint = kDefaultTruckAttachPoint;
-    VehicleVisualSpec visual;
+    VehicleVisualDef visual;
 };
 
 /// Fewest vehicles the list must hold (the daily reward of day 7 unlocks vehicle 11).
 inline constexpr int kMinVehicles = 12;
 
 /// Reads vehicles.json (or `relativeFile`); false with the problems added to `errors`.
-bool LoadVehicles(std::vector<VehicleSpec>& out, ContentErrors& errors, const std::string& relativeFile = "vehicles.json");
+bool LoadVehicles(std::vector<VehicleDef>& out, ContentErrors& errors, const std::string& relativeFile = "vehicles.json");
