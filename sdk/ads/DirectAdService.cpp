@@ -112,43 +112,33 @@ PaidImpression DirectAd::Paid() const {
 
 // ---- the advert objects ----
 
-void DirectInterstitialAd::Load(const AdRequest&) {
+void DirectFullScreenAd::Load(const AdRequest&) {
     StartLoad([this](std::optional<AdError> error) {
         if (error) failedToLoad.Invoke(*error);
         else loaded.Invoke();
     });
 }
 
-void DirectInterstitialAd::Show() {
+std::optional<AdError> DirectFullScreenAd::PresentFullScreen(bool mayFail, std::function<void()> watched) {
     const PaidImpression amount = Paid();
-    const std::optional<AdError> error = Present(
-        false,
+    return Present(
+        mayFail,
         [this, amount] {
             opening.Invoke();
             paid.Invoke(amount);
         },
-        nullptr, [this] { closed.Invoke(); });
+        std::move(watched), [this] { closed.Invoke(); });
+}
+
+void DirectInterstitialAd::Show() {
+    const std::optional<AdError> error = PresentFullScreen(false, nullptr);
     // This format has no failed-to-show notification: the line is all there is.
     if (error)
         Log::Warning("Direct ad SDK: interstitial \"" + adUnitId() + "\" not shown: " + error->message);
 }
 
-void DirectRewardedAd::Load(const AdRequest&) {
-    StartLoad([this](std::optional<AdError> error) {
-        if (error) failedToLoad.Invoke(*error);
-        else loaded.Invoke();
-    });
-}
-
 void DirectRewardedAd::Show() {
-    const PaidImpression amount = Paid();
-    const std::optional<AdError> error = Present(
-        true,
-        [this, amount] {
-            opening.Invoke();
-            paid.Invoke(amount);
-        },
-        [this] { userEarnedReward.Invoke(AdReward{}); }, [this] { closed.Invoke(); });
+    const std::optional<AdError> error = PresentFullScreen(true, [this] { userEarnedReward.Invoke(AdReward{}); });
     if (!error) return;
     if (AdsServices* hub = Hub())
         hub->Later(0, Guarded<DirectRewardedAd>(self_, [e = *error](DirectRewardedAd& ad) { ad.failedToShow.Invoke(e); }));

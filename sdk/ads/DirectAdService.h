@@ -77,47 +77,52 @@ private:
     bool destroyed_ = false;
 };
 
-/// A direct-network interstitial.
-class DirectInterstitialAd : public DirectAd {
+/// What interstitials and rewarded videos share: loading, and the
+/// notifications of an advert that opens, pays and closes.
+class DirectFullScreenAd : public DirectAd {
 public:
     /// Loads an advert: loaded or failedToLoad follows after the settings' latency.
     void Load(const AdRequest& request);
+
+    Event<> loaded;
+    Event<const AdError&> failedToLoad;
+    Event<> opening;
+    Event<> closed;
+    Event<const PaidImpression&> paid;
+
+protected:
+    using DirectAd::DirectAd;
+    /// Puts the advert on screen with opening + paid when it opens and closed when it goes.
+    std::optional<AdError> PresentFullScreen(bool mayFail, std::function<void()> watched);
+};
+
+/// A direct-network interstitial.
+class DirectInterstitialAd : public DirectFullScreenAd {
+public:
     /// Puts the loaded advert on screen: opening and paid follow, closed once it is closed.
     /// Without a loaded advert (or while another is on screen) nothing shows (logged).
     void Show();
 
-    Event<> loaded;
-    Event<const AdError&> failedToLoad;
-    Event<> opening;
-    Event<> closed;
-    Event<const PaidImpression&> paid;
-
 private:
     friend class DirectAdService;
-    using DirectAd::DirectAd;
+    using DirectFullScreenAd::DirectFullScreenAd;
 };
 
 /// A direct-network rewarded video.
-class DirectRewardedAd : public DirectAd {
+class DirectRewardedAd : public DirectFullScreenAd {
 public:
-    void Load(const AdRequest& request);
     /// Puts the loaded advert on screen; without one (or while another is on
     /// screen, or on a display failure) failedToShow follows instead.
     void Show();
 
-    Event<> loaded;
-    Event<const AdError&> failedToLoad;
-    Event<> opening;
     /// With the reason as a message.
     Event<const AdError&> failedToShow;
     /// The player watched it to the end (before closed).
     Event<const AdReward&> userEarnedReward;
-    Event<> closed;
-    Event<const PaidImpression&> paid;
 
 private:
     friend class DirectAdService;
-    using DirectAd::DirectAd;
+    using DirectFullScreenAd::DirectFullScreenAd;
 };
 
 /// A direct-network rewarded interstitial, received loaded from
