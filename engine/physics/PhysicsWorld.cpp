@@ -114,12 +114,6 @@ void PhysicsWorld::SetGravity(Vector3 g) {
     }
 }
 
-void PhysicsWorld::AddAction(btActionInterface* action) {
-    if (action) dynamics_->addAction(action);
-}
-void PhysicsWorld::RemoveAction(btActionInterface* action) {
-    if (action) dynamics_->removeAction(action);
-}
 void PhysicsWorld::AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
     if (!constraint) return;
     dynamics_->addConstraint(constraint, disableCollisionsBetweenLinkedBodies);

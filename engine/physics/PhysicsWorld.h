@@ -47,7 +47,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RaycastHit.h"
 
-class btActionInterface;
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -77,8 +76,6 @@ public:
     void SetGravity(Vector3 g);
 
     // ---- for the vehicle package ----
-    void AddAction(btActionInterface* action);
-    void RemoveAction(btActionInterface* action);
     void AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies = false);
     /// Takes the joint out of the world (nothing when it is not in it).
     void RemoveConstraint(btTypedConstraint* constraint);

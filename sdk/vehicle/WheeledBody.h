@@ -35,9 +35,6 @@ public:
     WheeledBody(const WheeledBody&) = delete;
     WheeledBody& operator=(const WheeledBody&) = delete;
 
-    /// The raycast vehicle as Bullet sees it (debug drawing). It steps in PreStep,
-    /// so adding it to a world as an action changes nothing.
-    btActionInterface* action() { return vehicle_.get(); }
     btRigidBody& chassis() const { return *chassis_; }
     const VehicleSettings& settings() const { return settings_; }
 
