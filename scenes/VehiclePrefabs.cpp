@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -55,7 +54,6 @@ Vector3 TrailerSeat(Vector3 attachPoint) {
 PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
     return std::make_shared<Prefab>(def.name, [def](GameObject& root) {
         World& w = root.world();
-        w.Service<PhysicsWorld>();  // names the "Vehicle" layer
         const int layer = LayerMask::NameToLayer("Vehicle");
         root.layer = layer;
         root.tag = "Player";

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr float kLongestRay = 10000.0f;  // m; "infinite" rays stop here so hit distances keep mm precision
-constexpr int kGroundLayer = 8;
-constexpr int kVehicleLayer = 9;
 
 Rigidbody* OwnerBody(const btCollisionObject* o) {
     switch (o->getUserIndex()) {
@@ -71,8 +69,6 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
     dynamics_->setForceUpdateAllAabbs(false);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     for (uint32_t& m : layerMasks_) m = LayerMask::Everything;
-    if (LayerMask::LayerToName(kGroundLayer).empty()) LayerMask::SetLayerName(kGroundLayer, "Ground");
-    if (LayerMask::LayerToName(kVehicleLayer).empty()) LayerMask::SetLayerName(kVehicleLayer, "Vehicle");
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -31,7 +31,7 @@
 // anything; events are collected first and each receiver is checked before its call.
 //
 // LAYERS: a collider's layer is its object's layer (re-read by RefreshLayer).
-// Layers 8 "Ground" and 9 "Vehicle" are named here when still unnamed. Queries hit
+// Layers 8 "Ground" and 9 "Vehicle" are named from the start (LayerMask). Queries hit
 // a collider when (layerMask & (1 << layer)) != 0; ray and line casts leave out layer 2
 // "Ignore Raycast" unless their mask names it.
 
