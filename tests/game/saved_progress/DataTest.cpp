@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "game/level_play/LevelManger.h"
+#include "game/level_play/MoneyCounterAdd.h"
 #include "game/saved_progress/PrefsManager.h"
 
 namespace {
@@ -28,7 +29,8 @@ struct DataTest : ::testing::Test {
     DataTest() { Data::AdType = 0; }
     ~DataTest() override {
         Data::AdType = 0;
-        Data::UnbindGrant(4);
+        // Put back the game's own binding: later tests in this process rely on it.
+        Data::BindGrant(4, &MoneyCounterAdd::DoubleReward);
         Data::UnbindGrant(9);
     }
     static void RewardFor(int code) {

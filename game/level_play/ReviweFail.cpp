@@ -1,0 +1,28 @@
+#include "game/level_play/ReviweFail.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/level_play/UIManagerObject.h"
+
+void ReviweFail::OnEnable() {
+    if (Image* bar = fillngBar.get()) bar->SetFillAmount(1);
+    isComplete = false;
+    if (Text* text = textLose.get()) text->gameObject().SetActive(false);
+    if (GameObject* button = buttonVieo.get()) button->SetActive(true);
+    if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->HideUi();
+}
+
+void ReviweFail::Update() {
+    Image* bar = fillngBar.get();
+    if (!bar || isComplete || bar->fillAmount() <= 0) return;
+    bar->SetFillAmount(bar->fillAmount() - kDrainPerSecond * time().deltaTime());
+    if (bar->fillAmount() > 0) return;
+    isComplete = true;
+    if (Text* text = textLose.get()) {
+        text->text = "You lose chance to Continue Level.";
+        text->gameObject().SetActive(true);
+    }
+    if (GameObject* button = buttonVieo.get()) button->SetActive(false);
+    if (GameObject* panel = FailPanel.get()) panel->SetActive(false);
+    if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->LevelFail();
+}
