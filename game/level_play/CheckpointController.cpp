@@ -3,13 +3,17 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Publish.h"
 #include "game/level_play/Checkpoint.h"
+#include "game/level_play/DrawMapPath.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/UIManagerObject.h"
 #include "game/menus/SoundManager.h"
 #include "sdk/minimap/MapItem.h"
 #include "sdk/vehicle/VehicleController.h"
 
-void CheckpointController::Awake() { Publish::LastOneWins(instance, this); }
+void CheckpointController::Awake() {
+    Publish::LastOneWins(instance, this);
+    // Flight sections hook in here: their start event calls OffObjects.
+}
 
 void CheckpointController::Start() {
     if (CheckpointsList.empty()) return;
@@ -23,6 +27,24 @@ void CheckpointController::SetCurrentCheckpoint(Checkpoint* checkpoint) {
     if (!checkpoint) return;
     checkpoint->CheckpointActivated.Subscribe(this, &CheckpointController::CheckpointActivated);
     checkpoint->gameObject().SetActive(true);
+    PointRoute(&checkpoint->gameObject());
+}
+
+void CheckpointController::PointRoute(GameObject* target) {
+    // A newer pointing wins over one still waiting.
+    const int request = ++routeRequest_;
+    if (DrawMapPath* route = DrawMapPath::instance.get()) {
+        route->Target = target;
+        return;
+    }
+    // The route sits on the truck, which may not have spawned its route yet.
+    if (gameObject().activeInHierarchy()) StartCoroutine(PointRouteLater(target, request));
+}
+
+Routine CheckpointController::PointRouteLater(Ref<GameObject> target, int request) {
+    co_await WaitForSeconds{kRouteWait};
+    if (request != routeRequest_) co_return;
+    if (DrawMapPath* route = DrawMapPath::instance.get()) route->Target = target;
 }
 
 void CheckpointController::CheckpointActivated() {
@@ -39,6 +61,7 @@ void CheckpointController::CheckpointActivated() {
     if (GameObject* finalPoint = FinalPoint.get()) {
         finalPoint->SetActive(true);
         if (MapItem* item = finalPoint->GetComponent<MapItem>()) item->SetEnabled(true);
+        PointRoute(finalPoint);
         return;
     }
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->ShowLevelCompleteAfter(3);
@@ -54,6 +77,8 @@ void CheckpointController::SetArrow() {
     if (CheckpointId >= 0 && CheckpointId < static_cast<int>(CheckpointsList.size()))
         SetCurrentCheckpoint(CheckpointsList[static_cast<size_t>(CheckpointId)].get());
 }
+
+void CheckpointController::OffObjects(bool /*value*/) { SetArrow(); }
 
 Checkpoint* CheckpointController::LastCheckPointPosition() const {
     const int index = CheckpointId - 1;

@@ -29,10 +29,21 @@ public:
     void CheckpointActivated();
     /// Makes checkpoint CheckpointId current again, while the chain lasts.
     void SetArrow();
+    /// When flight starts: re-selects the current checkpoint (re-pointing the route); nothing once the chain ended.
+    void OffObjects(bool value);
+    /// Makes `checkpoint` current, listens to it and points the route at it.
     void SetCurrentCheckpoint(Checkpoint* checkpoint);
     /// The last checkpoint passed, or null before the first.
     Checkpoint* LastCheckPointPosition() const;
 
+    /// Seconds of game time to wait for a route that does not exist yet.
+    static constexpr float kRouteWait = 0.3f;
+
 private:
     void ReleaseCurrent();
+    /// Points the mini-map route at `target`, now or once a route exists.
+    void PointRoute(GameObject* target);
+    Routine PointRouteLater(Ref<GameObject> target, int request);
+
+    int routeRequest_ = 0;
 };

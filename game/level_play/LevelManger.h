@@ -17,6 +17,7 @@
 class CounterUp;
 class Image;
 class LevelProperties;
+class LineRenderer;
 class MiniMap;
 class Slider;
 class VehicleController;
@@ -65,6 +66,8 @@ public:
     Ref<Slider> slider;
     /// Follows the spawned vehicle.
     Ref<MiniMap> map;
+    /// The route line shown on the mini-map; DrawMapPath draws into it.
+    Ref<LineRenderer> lineRenderer;
     /// Progress ring shown while the vehicle stands in a coupling or refinery zone.
     Ref<Image> attachFiller;
     /// Coins collected since the scene loaded.
