@@ -1,9 +1,20 @@
 #pragma once
-// Screen controller of the gameplay scene, as far as the objectives need it:
-// shows the outcome of a level after a delay, the free and video revives of
-// the shared budget `totalChance`, the checkpoint bubble and the cut-scene
-// letterbox. What was shown is kept in plain fields, so the headless runner
-// and tests can read how a level ended.
+// Screen controller of the gameplay scene: every overlay of a level (objective
+// panel, pause menu, level-complete screen and confetti, time-up dialog, free
+// and video revives, level-fail screen, dialog bubbles, cut-scene letterbox,
+// camera-shutter flash) and the buttons that leave the level. Objectives decide
+// that a level is won or lost and call it; it shows the outcome after a delay
+// and reports it to analytics. It keeps the respawn budget `totalChance` that
+// the respawn button shares.
+//
+// `isAnyPanel` makes the first of completion, failure, time-up and pause win;
+// the others are ignored until a hide operation clears it. Every delayed call
+// and wait runs on game time. Every scene reference may be unset: an operation
+// whose target is missing skips that step.
+//
+// What was shown is also kept in plain fields (levelComplete, levelFailed,
+// failStatment, freeRevivesOffered), so the headless runner and tests can read
+// how a level ended.
 
 #include <string>
 #include <vector>
@@ -17,36 +28,73 @@ class UIManagerObject : public Component {
 public:
     /// The live controller (last one wins, lives with its scene).
     static inline Ref<UIManagerObject> instance;
-    /// Respawns and free revives left; 6 again at each screen's first frame; survives scene loads.
+    /// Respawns and free revives left; 6 at start and again at each screen's first frame; survives scene loads.
     static inline int totalChance = 6;
     static constexpr int kChancesPerLevel = 6;
 
+    /// Fixed objective text of the first objective level (it teaches the coupling).
+    static constexpr const char* kFirstLevelObjective =
+        "Drive Truck to Destination to connect it with oil tanker \n\n Hint: Follow Checkpoints.";
+    /// Objective text of free roam.
+    static constexpr const char* kFreeRoamObjective = "Collect more and more coins while practice your driving skills.";
+    /// Cause sent with every level failure.
+    static constexpr const char* kFailReason = "Fall From Height.";
+
+    // ---- scene references ----
     Ref<GameObject> pauseMenu, levelCompleteMenu, timeUpDialog, levelFailMenu;
+    /// The objective panel shown before driving starts.
+    Ref<GameObject> ObjectivePanel;
+    /// The objective text on that panel.
+    Ref<Text> objectiveText;
     /// The free continue offer (uses one of totalChance).
     Ref<GameObject> freeRevivePanel;
     /// The video revive offer.
     Ref<GameObject> ReviewPanel;
+    /// A continue panel shown and hidden on request.
+    Ref<GameObject> ContinuePannel;
+    /// The loading screen; contains the scene loader.
+    Ref<GameObject> Loading;
     /// The dialog bubble; its first child holds the bubble's text.
     Ref<GameObject> DialogShow;
+    /// Text of the animated dialog bubble.
+    Ref<Text> dialogText;
+    /// Warning picture shown with the animated dialog.
+    Ref<GameObject> landslidingImage;
     /// Praise lines for a passed checkpoint.
     std::vector<std::string> AllCheckpointDialog = {"Great You look very nice Rider", "Surprise Get More Checkpoints",
                                                     "Wow great skill set"};
     /// The reset-vehicle button.
     Ref<GameObject> resetBtn;
-    /// Headline of the level-fail screen.
+    /// Headline of the level-fail screen (some fail causes rewrite it).
     Ref<Text> levelFailText;
     /// End confetti and end scene.
     Ref<GameObject> LevelCompleteConfiti;
     /// Camera that renders the overlay screens.
     Ref<GameObject> uicamera;
+    /// The white flash of the camera shutter.
+    Ref<GameObject> cameraShutter;
+    /// Intro camera, switched off when the objective panel closes.
+    Ref<GameObject> AnimatedCamera;
     /// All driving buttons.
     Ref<GameObject> AllControlsbuttons;
     /// The cut-scene letterbox.
     Ref<GameObject> CutSceneObject;
+    /// The speedometer.
+    Ref<GameObject> speedoMeter;
     /// The mini-map canvas.
     Ref<Canvas> MapCanvas;
+    /// The level timer text.
+    Ref<Text> timerText;
+    /// Marks of the three control schemes in the pause menu (arrows, steering wheel, tilt).
+    Ref<GameObject> arrow, stering, tild;
+
+    // ---- state ----
+    /// Value shown in timerText when the screen starts (s).
+    float timer = 200;
     /// "LEVEL" read at the first frame.
     int currLevel = 0;
+    /// The pause menu is open.
+    bool gamePaused = false;
     /// A result, time-up or pause screen is open or scheduled.
     bool isAnyPanel = false;
     /// The video revive offer was already made in this scene.
@@ -64,22 +112,82 @@ public:
     int freeRevivesOffered = 0;
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
 
-    /// Completion: the level-complete screen after `time` s, unless another screen is open or scheduled.
+    // ---- objective panel ----
+    /// Stops time and shows the level's objective (not in parking levels).
+    void ShowObjective();
+    /// The panel's button: time runs, panel and overlay camera off, intro camera off.
+    void DisableObjectivePanel();
+
+    // ---- completion ----
+    /// The level-complete screen after `time` s (game time), unless another screen is open or scheduled.
     void ShowLevelCompleteAfter(float time);
     void ShowLevelComplete();
+    void HideLevelComplete();
+
+    // ---- failure ----
     /// Failure with revives: a free continue while totalChance lasts, then one video revive, then LevelFail.
+    /// `time` and `statment` do not change what is shown (statment is kept in failStatment).
     void ShowLevelFailAfter(float time, std::string statment);
+    /// Shows the free continue offer.
     void ShowFreeReviveAfter();
-    /// The level-fail screen, once per scene.
+    /// The level-fail screen and its events, once per scene.
     void LevelFail();
+    void HideLevelFail();
+    /// Hides the level-fail screen and lets time run.
+    void Reset();
     void SetTimeZero();
-    /// A praise bubble for 1.5 s.
+    /// The free continue offer's button: respawn and drive on.
+    void FreeContinue();
+    /// The video revive offer's button: a rewarded video that respawns, then drive on.
+    void VideoContinue();
+
+    // ---- time-up (free roam) ----
+    /// The time-up dialog after `time` s, unless another screen is open or scheduled.
+    void ShowTimeUpAfter(float time, std::string statment);
+    void TimeUp();
+    /// Closes the dialog and drives on.
+    void HideTimeUp();
+
+    void ShowContinue();
+    void HideContinue();
+
+    // ---- pause ----
+    void ShowPauseMenu();
+    void HidePauseMenu();
+    /// Marks scheme 0 (wheel), 1 (arrows) or 2 (tilt); stores `value` in "Controls" and applies it.
+    void SetControlls(int value);
+
+    // ---- driving buttons ----
+    /// Respawns the vehicle once per level (the button hides).
+    void ResetCar();
+    void PlayHornSound();
+
+    // ---- leaving the level ----
+    /// To "MenuScene" (banner hidden first).
+    void RedirectToHome();
+    /// To "MenuScene".
+    void RedirectHome();
+    /// Reloads "GamePlayOffroad".
+    void ReplayButtonEvent();
+
+    // ---- dialog bubbles ----
+    /// A praise line for 1.5 s.
     void ShowCheckpointDialog();
     void HideCheckPointDialog();
+    /// `text` in the bubble for `timeToShow` s.
+    void ShowCustomDialog(std::string text, float timeToShow);
+    /// `Statments` in the animated bubble for `time` s, with the warning picture when `islandsliding`.
+    void ShowDialogAnim(std::string Statments, bool islandsliding, float time);
+    void MakeDialogOff();
+
+    // ---- cut-scenes and overlay ----
     void StartCutSceneScreen();
     void EndCutSceneScreen();
+    /// The white flash: 0.1 s after the call for 0.2 s, with the shutter sound.
+    void PlayCameraShutter();
     /// Has no effect (the coin count is shown by the result screens).
     void UpdateCoinValue(int val);
     void ShowUi();
@@ -87,4 +195,10 @@ public:
 
 private:
     Routine Confetti();
+    Routine ShutterFlash();
+    void ShowBubble(const std::string& text, float seconds);
+    void LeaveFor(const std::string& scene);
+    void PlayClick();
+
+    bool completeScheduled_ = false;  // the level-complete screen is on its way or shown
 };

@@ -17,9 +17,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/prefs/ScopedPrefStore.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedAdsController.h"
+#include "game/analytics/firebasecall.h"
 #include "game/cameras/CameraChanger.h"
 #include "game/level_play/CounterUp.h"
 #include "game/level_play/LevelManger.h"
@@ -28,6 +31,7 @@
 #include "game/level_play/UIManagerObject.h"
 #include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
+#include "sdk/analytics/AnalyticsServices.h"
 #include "sdk/vehicle/Trailer.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
@@ -149,16 +153,20 @@ protected:
         return zone;
     }
 
-    /// The screen controller with the panels the objectives switch.
-    UIManagerObject* MakeUi() {
+    /// The screen controller with the panels the objectives switch. With `allScreens`
+    /// it also has every other screen object the gameplay scene gives it (objective
+    /// panel, pause menu with its marks, time-up dialog, loading screen with its
+    /// scene loader, overlay camera, shutter, mini-map canvas...); without, it has
+    /// no objective panel, so time is never stopped for one.
+    UIManagerObject* MakeUi(bool allScreens = false) {
         GameObject* go = Object("MainCanvas");
-        auto panel = [&](const std::string& name, bool on) {
-            GameObject* p = Object(name, Vector3::zero, go);
+        auto panel = [&](const std::string& name, bool on, GameObject* parent = nullptr) {
+            GameObject* p = Object(name, Vector3::zero, parent ? parent : go);
             p->SetActive(on);
             return p;
         };
         GameObject* bubble = panel("DialogShow", false);
-        Object("DialogText", Vector3::zero, bubble)->AddComponent<Text>();
+        Text* bubbleText = Object("DialogText", Vector3::zero, bubble)->AddComponent<Text>();
         GameObject* reset = panel("ResetButton", true);
         GameObject* complete = panel("LevelComplete", false);
         GameObject* fail = panel("LevelFail", false);
@@ -175,7 +183,35 @@ protected:
             ui.ReviewPanel = review;
             ui.CutSceneObject = cutScene;
             ui.AllControlsbuttons = controls;
+            if (!allScreens) return;
+            ui.dialogText = bubbleText;
+            ui.ObjectivePanel = panel("ObjectivePanel", false);
+            ui.objectiveText = Object("objectiveText", Vector3::zero, ui.ObjectivePanel.get())->AddComponent<Text>();
+            ui.pauseMenu = panel("pauseMenu", false);
+            ui.stering = panel("stering", false, ui.pauseMenu.get());
+            ui.arrow = panel("arrow", false, ui.pauseMenu.get());
+            ui.tild = panel("tild", false, ui.pauseMenu.get());
+            ui.timeUpDialog = panel("timeUpDialog", false);
+            ui.ContinuePannel = panel("ContinuePannel", false);
+            ui.Loading = panel("Loading", false);
+            ui.Loading->AddComponent<SceneLoader>();
+            ui.landslidingImage = panel("landslidingImage", false);
+            ui.cameraShutter = panel("cameraShutter", false);
+            ui.uicamera = panel("uicamera", false);
+            ui.AnimatedCamera = panel("AnimatedCamera", true);
+            ui.speedoMeter = panel("speedoMeter", true);
+            ui.MapCanvas = panel("MapCanvas", true)->AddComponent<Canvas>();
+            ui.timerText = panel("timerText", true)->AddComponent<Text>();
         });
+    }
+
+    /// The analytics sender and the game-analytics service, started, so that events are recorded.
+    AnalyticsServices& StartAnalytics() {
+        AnalyticsServices& services = w.Service<AnalyticsServices>();
+        services.gameAnalytics().Initialize();
+        Object("firebasecall")->AddComponent<firebasecall>();
+        w.RunFor(0.3);  // the sender's start-up check
+        return services;
     }
 
     /// The manager over `contents` / `parking`, with the free-roam objects; its Awake runs now.
