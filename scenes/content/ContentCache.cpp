@@ -103,6 +103,7 @@ LevelDef PlainDrive(const std::string& mode, const LoadedEnvironment& env) {
     l.properties.levelTime = 600;
     l.properties.statment = "Drive to the destination.";
     l.playerposition.position = {cx, 0, cz};
+    if (mode == kModeFree) l.timeForFreeCoin = 300;
     if (mode == kModeParking)
         l.parkingSpot = LevelPlacement{{cx, 0, cz + 40}, false, 0};
     else if (mode == kModeChallange)

@@ -1,7 +1,9 @@
 #include "scenes/content/LevelDef.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "engine/math/Mathf.h"
 #include "scenes/content/ContentFolder.h"
 #include "scenes/content/JsonReader.h"
 
@@ -86,6 +88,77 @@ void ReadProperties(ObjectReader& parent, LevelPropertiesDef& p) {
     r.Finish();
 }
 
+/// True when the (x, z) of `p` lies inside the footprint of `v` (turned by its yaw).
+bool InFootprint(const LevelVolume& v, const Vector3& p) {
+    const float rad = v.at.yaw * Mathf::Deg2Rad;
+    const float dx = p.x - v.at.position.x, dz = p.z - v.at.position.z;
+    // Into the volume's own axes: right is (cos, -sin), forward is (sin, cos).
+    const float right = dx * std::cos(rad) - dz * std::sin(rad);
+    const float forward = dx * std::sin(rad) + dz * std::cos(rad);
+    return std::abs(right) <= v.size.x * 0.5f && std::abs(forward) <= v.size.z * 0.5f;
+}
+
+/// A named volume field of `r` (required).
+bool ReadVolumeField(ObjectReader& r, std::string_view key, LevelVolume& out) {
+    const json* j = r.Field(key, true);
+    return j && ReadVolume(r.file(), *j, r.PathOf(key), out);
+}
+
+bool ReadMarkerField(ObjectReader& r, std::string_view key, LevelPlacement& out) {
+    const json* j = r.Field(key, true);
+    return j && ReadMarker(r.file(), *j, r.PathOf(key), out);
+}
+
+/// A station option: read when it belongs to the station's kind, an error otherwise.
+void StationOption(ObjectReader& r, std::string_view key, bool& out, const std::string& kind, const char* ownKind) {
+    if (kind == ownKind) {
+        r.Bool(key, out, false);
+    } else if (r.Field(key, false)) {
+        r.file().Error(r.PathOf(key), "an option of \"" + std::string(ownKind) + "\" stations in a \"" + kind +
+                                          "\" station");
+    }
+}
+
+bool ReadStation(JsonFile& file, const json& j, const std::string& path, LevelStationDef& out) {
+    const size_t before = file.errorCount();
+    ObjectReader r(file, j, path);
+    const bool hasKind = r.String("kind", out.kind, true);
+    const bool knownKind = hasKind && (out.kind == kStationPark || out.kind == kStationFuelPark);
+    if (hasKind && !knownKind)
+        file.Error(r.PathOf("kind"), "unknown station kind \"" + out.kind + "\" (\"Park\" or \"FuelPark\")");
+    const bool zone = ReadVolumeField(r, "zone", out.zone);
+    if (ReadMarkerField(r, "position", out.position) && zone && !InFootprint(out.zone, out.position.position))
+        file.Error(r.PathOf("position"), "outside the station's zone: the truck would be parked where it cannot fill");
+    r.Bool("isCompleteLevel", out.isCompleteLevel, false);
+    if (knownKind) {
+        StationOption(r, "isOilRefinery", out.isOilRefinery, out.kind, kStationPark);
+        StationOption(r, "isStartFilling", out.isStartFilling, out.kind, kStationPark);
+        StationOption(r, "isChangeMesh", out.isChangeMesh, out.kind, kStationFuelPark);
+        StationOption(r, "isAnimateObject", out.isAnimateObject, out.kind, kStationFuelPark);
+        StationOption(r, "isPatrollevel", out.isPatrollevel, out.kind, kStationFuelPark);
+    } else {
+        // The kind is already reported; do not pile more on its options.
+        for (const char* key : {"isOilRefinery", "isStartFilling", "isChangeMesh", "isAnimateObject", "isPatrollevel"})
+            r.Field(key, false);
+    }
+    r.Finish();
+    return file.errorCount() == before;
+}
+
+void ReadPassenger(ObjectReader& parent, std::optional<LevelPassengerDef>& out) {
+    const json* j = parent.Field("passenger", false);
+    if (!j) return;
+    JsonFile& file = parent.file();
+    const size_t before = file.errorCount();
+    LevelPassengerDef p;
+    ObjectReader r(file, *j, parent.PathOf("passenger"));
+    ReadVolumeField(r, "pickup", p.pickup);
+    ReadVolumeField(r, "dropoff", p.dropoff);
+    ReadMarkerField(r, "passenger", p.passenger);
+    r.Finish();
+    if (file.errorCount() == before) out = p;
+}
+
 }  // namespace
 
 bool LoadLevel(const std::string& mode, int number, LevelDef& out, ContentErrors& errors) {
@@ -118,6 +191,10 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
         file.Error("$.environment", "unknown environment \"" + level.environment + "\" (offroad or parking)");
 
     ReadProperties(r, level.properties);
+    if (mode == kModeFree)
+        r.Int("timeForFreeCoin", level.timeForFreeCoin, true, 1, 36000);
+    else if (r.Field("timeForFreeCoin", false))
+        file.Error("$.timeForFreeCoin", "the free-roam allowance in a level of the \"" + mode + "\" list");
     if (const json* p = r.Field("playerposition", true, "missing start marker"))
         ReadMarker(file, *p, "$.playerposition", level.playerposition);
 
@@ -140,9 +217,35 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
              [](JsonFile& f, const json& j, const std::string& p, LevelPlacement& m) { return ReadMarker(f, j, p, m); });
     if (level.attach && level.checkpoints.empty() && !r.Has("checkpoints"))
         file.Error("$.checkpoints", "missing: the first checkpoint marks the coupling place");
-    if (const json* f = r.Field("finish", mode == kModeChallange, "missing destination")) {
+    // Kept even when one is bad (the level fails anyway), so the checks below see how the level ends.
+    ReadList(r, "stations", level.stations, [](JsonFile& f, const json& j, const std::string& p, LevelStationDef& st) {
+        ReadStation(f, j, p, st);
+        return true;
+    });
+    ReadPassenger(r, level.passenger);
+    const bool objective = mode == kModeChallange;
+    if (!objective && r.Has("stations")) file.Error("$.stations", "refinery stations belong to objective levels");
+    if (!objective && r.Has("passenger")) file.Error("$.passenger", "passengers belong to objective levels");
+    // Only the last station may end the level: the ones after it could never be reached.
+    for (size_t i = 0; i + 1 < level.stations.size(); ++i)
+        if (level.stations[i].isCompleteLevel)
+            file.Error(Index("$.stations", i) + ".isCompleteLevel",
+                       "only the last station can end the level, " + std::to_string(level.stations.size() - 1 - i) +
+                           " more follow");
+    const bool endsAtStation = !level.stations.empty() && level.stations.back().isCompleteLevel;
+    if (endsAtStation && r.Has("passenger"))
+        file.Error("$.passenger", "a passenger in a level that ends at a station");
+    // A second way to complete would let the level end before its real objective.
+    const char* endsElsewhere = endsAtStation     ? "a destination in a level that ends at a station"
+                                : r.Has("passenger") ? "a destination in a passenger level: the drop-off ends it"
+                                                   : nullptr;
+    const bool needsFinish = objective && !endsElsewhere;
+    if (const json* f = r.Field("finish", needsFinish, "missing destination")) {
         LevelVolume v;
-        if (ReadVolume(file, *f, "$.finish", v)) level.finish = v;
+        if (objective && endsElsewhere)
+            file.Error("$.finish", endsElsewhere);
+        else if (ReadVolume(file, *f, "$.finish", v))
+            level.finish = v;
     }
     if (const json* s = r.Field("parkingSpot", mode == kModeParking, "missing parking spot")) {
         LevelPlacement m;

@@ -53,6 +53,42 @@ struct LevelAttachDef {
     bool isSecondTruck = false;
 };
 
+/// The two kinds of refinery station; the zone's tag names the kind.
+inline constexpr const char* kStationPark = "Park";
+inline constexpr const char* kStationFuelPark = "FuelPark";
+
+/// A refinery station along the route where the tanker is filled.
+struct LevelStationDef {
+    /// kStationPark (the OilRefainery station) or kStationFuelPark (the OilParkRefainery station).
+    std::string kind = kStationPark;
+    /// Tagged with `kind`: the truck standing in it starts the station; sized for the parked rig.
+    LevelVolume zone;
+    /// Where the cut-scene parks the truck: in the zone, facing along the road.
+    LevelPlacement position;
+    /// A full ring completes the level instead of releasing the truck.
+    bool isCompleteLevel = false;
+    /// "Park" only: the sequence starts as soon as the station is enabled.
+    bool isOilRefinery = false;
+    /// "Park" only: filling runs without the button.
+    bool isStartFilling = false;
+    /// "FuelPark" only: the station's mesh is swapped when filling starts.
+    bool isChangeMesh = false;
+    /// "FuelPark" only: the filling arm animation is shown.
+    bool isAnimateObject = false;
+    /// "FuelPark" only: the patrol picture is shown while parking.
+    bool isPatrollevel = false;
+};
+
+/// A passenger level's zones: pick the passenger up, then drop them off (which completes the level).
+struct LevelPassengerDef {
+    /// The pick-up zone.
+    LevelVolume pickup;
+    /// The drop-off zone, shown once the passenger is aboard.
+    LevelVolume dropoff;
+    /// Where the waiting passenger stands.
+    LevelPlacement passenger;
+};
+
 struct LevelDef {
     /// Relative path of the file it came from.
     std::string file;
@@ -64,6 +100,7 @@ struct LevelDef {
     std::optional<LevelAttachDef> attach;
     /// The checkpoint chain, in driving order.
     std::vector<LevelPlacement> checkpoints;
+    /// The destination: required in objective levels, not allowed where a station or a drop-off ends the level.
     std::optional<LevelVolume> finish;
     /// Parking levels: where the truck must be parked.
     std::optional<LevelPlacement> parkingSpot;
@@ -72,6 +109,12 @@ struct LevelDef {
     std::vector<LevelPlacement> rings;
     std::vector<LevelVolume> water;
     std::vector<LevelVolume> fail;
+    /// Refinery stations, in driving order (objective levels).
+    std::vector<LevelStationDef> stations;
+    /// Passenger pick-up and drop-off, or none.
+    std::optional<LevelPassengerDef> passenger;
+    /// Free roam only: the time allowance (s).
+    int timeForFreeCoin = 0;
 };
 
 /// Relative path of a level's file: levels/challange/07.json, levels/parking/12.json, levels/free.json.

@@ -179,6 +179,63 @@ def vehicles():
 
 CHALLANGE_NO_TRAILER = {2, 3, 5, 8, 11, 14, 17, 20, 23}  # level 1 is a plain first drive
 SPEED_KMH = 35.0
+# Time allowed for each stop on top of the drive: a station (its zone, the ~6.6 s
+# cut-scene and ~3.4 s of filling, then starting off again), a passenger level (both
+# rings of ~3.3 s, stopping twice), a coupling cut-scene.
+STATION_TIME = 20
+PASSENGER_TIME = 15
+COUPLING_TIME = 20
+
+# Stretches of the offroad main road (arc length, m) where 44 m of road centred on any
+# point are straight and nearly level (under 2.5 % end to end, 3.5 % at the steepest)
+# and clear of bridges: the places a truck and tanker can stop and stand. Read off the
+# heights the game builds from offroad.json; the content tests check every stop.
+FLAT_STRETCHES = [(30, 88), (710, 742), (1108, 1242), (1452, 1466), (1824, 1832), (2404, 2480),
+                  (2526, 2562), (2752, 2764), (3242, 3354), (3436, 3458), (3624, 3862), (4236, 4472),
+                  (4944, 4958), (5192, 5204), (5876, 5930), (5998, 6012), (6248, 6260), (6308, 6342),
+                  (6408, 6414), (6952, 6958), (7578, 7588)]
+
+# Stops per level, arc lengths on the main road. Station entries are (s, kind, options);
+# `end` moves the whole route so it ends on a flat stretch (a station that completes the
+# level, or a drop-off). Passenger levels: `pickup` on the way, the drop-off at the end.
+LEVEL_STOPS = {
+    4: {"end": 4420, "stations": [(4420, "Park", {"isCompleteLevel": True})]},
+    7: {"stations": [(726, "FuelPark", {"isAnimateObject": True})]},
+    8: {"end": 2442, "stations": [(2442, "FuelPark", {"isCompleteLevel": True, "isAnimateObject": True})]},
+    9: {"stations": [(3447, "Park", {})]},
+    10: {"stations": [(4951, "FuelPark", {"isAnimateObject": True, "isChangeMesh": True})]},
+    11: {"stations": [(6325, "Park", {})]},
+    12: {"stations": [(726, "Park", {})]},
+    13: {"end": 3298, "pickup": 2758},
+    14: {"stations": [(3298, "FuelPark", {"isAnimateObject": True, "isPatrollevel": True})]},
+    15: {"end": 5198, "pickup": 4951},
+    16: {"stations": [(6254, "Park", {})]},
+    17: {"stations": [(1175, "FuelPark", {"isAnimateObject": True, "isChangeMesh": True})]},
+    18: {"stations": [(2442, "Park", {})]},
+    19: {"end": 4360, "pickup": 3743},
+    20: {"end": 5903, "stations": [(5903, "Park", {"isCompleteLevel": True})]},
+    22: {"stations": [(1459, "FuelPark", {"isAnimateObject": True})]},
+    23: {"stations": [(3298, "Park", {})]},
+    24: {"stations": [(4354, "Park", {}), (5198, "FuelPark", {"isAnimateObject": True, "isPatrollevel": True})]},
+    25: {"end": 6955, "stations": [(6955, "FuelPark", {"isCompleteLevel": True, "isAnimateObject": True,
+                                                          "isChangeMesh": True})]},
+}
+
+# A station's zone holds the whole rig: the truck's nose is 4.4 m ahead of its origin and
+# the tanker's tail 11.1 m behind, so the truck is parked 3.5 m ahead of the zone's centre.
+STATION_ZONE = [12, 6, 24]
+STATION_PARK_AHEAD = 3.5
+# Past the station the next checkpoint stands clear of the parked rig's nose.
+AFTER_STATION = 22
+# Regular checkpoints keep this far from a stop: the cut-scene moves the truck past them.
+STOP_CLEARANCE = 25
+PASSENGER_ZONE = [12, 6, 16]
+# The passenger waits at the roadside, right of the road.
+PASSENGER_ASIDE = 8
+
+
+def on_flat_stretch(s):
+    return any(lo <= s <= hi for lo, hi in FLAT_STRETCHES)
 
 
 def level_time(route_m, speed_kmh, extra):
@@ -226,12 +283,56 @@ def water_volumes():
 FAIL_BELOW = [{"position": [0, -20, 0], "size": [1400, 20, 1400], "yaw": 0}]
 
 
+def station(road, s, kind, options):
+    assert on_flat_stretch(s), f"station at {s} m is off the flat stretches"
+    st = {"kind": kind, "zone": volume(road, s, STATION_ZONE),
+          "position": marker(road, s + STATION_PARK_AHEAD)}
+    st.update(options)
+    return st
+
+
+def passenger(road, pickup, dropoff):
+    assert on_flat_stretch(pickup) and on_flat_stretch(dropoff), "passenger stops must be on flat stretches"
+    waiting = volume(road, pickup, [1, 1, 1], lateral=PASSENGER_ASIDE)
+    # facing the road, where the truck pulls up
+    yaw = volume(road, pickup, [1, 1, 1])["yaw"] - 90.0
+    return {"pickup": volume(road, pickup, PASSENGER_ZONE), "dropoff": volume(road, dropoff, PASSENGER_ZONE),
+            "passenger": {"position": waiting["position"], "yaw": r1(yaw + 360.0 if yaw < -180.0 else yaw)}}
+
+
+STATEMENTS = {
+    "deliver": "Follow the checkpoints and deliver the oil to the destination before time runs out.",
+    "couple": "Couple the oil tanker, then follow the checkpoints to the destination before time runs out.",
+    "fill": "Fill the tanker at the refinery, then follow the checkpoints to the destination before time runs out.",
+    "couple fill": "Couple the oil tanker, fill it at the refinery and deliver it to the destination before time "
+                   "runs out.",
+    "fill end": "Follow the checkpoints to the refinery and fill the tanker before time runs out.",
+    "couple fill end": "Couple the oil tanker, then follow the checkpoints to the refinery and fill it before time "
+                       "runs out.",
+    "passenger": "Follow the checkpoints, pick up the passenger and drop them at the destination before time runs "
+                 "out.",
+}
+
+
 def challange_level(n):
     road = OFFROAD_ROAD
     total = polyline_length(road)
     route = 300 + (1500 - 300) * (n - 1) / 24.0
-    s0 = 40 + ((n - 1) * 1310) % int(total - route - 80)
+    stops = LEVEL_STOPS.get(n, {})
+    s0 = stops["end"] - route if "end" in stops else 40 + ((n - 1) * 1310) % int(total - route - 80)
     with_trailer = n not in CHALLANGE_NO_TRAILER
+    stations = [station(road, s, kind, opts) for (s, kind, opts) in stops.get("stations", [])]
+    station_s = [s for (s, _, _) in stops.get("stations", [])]
+    ends_at_station = bool(stations) and stations[-1].get("isCompleteLevel", False)
+    pickup = stops.get("pickup")
+    end = s0 + route
+    extra = (0 if with_trailer else COUPLING_TIME) + STATION_TIME * len(stations) + \
+        (PASSENGER_TIME if pickup else 0)
+    if pickup:
+        statement = "passenger"
+    else:
+        statement = " ".join(w for w, on in (("couple", not with_trailer), ("fill", bool(stations)),
+                                               ("end", ends_at_station)) if on) or "deliver"
     level = {
         "mode": "challange",
         "number": n,
@@ -240,10 +341,8 @@ def challange_level(n):
             "isTrailor": with_trailer,
             "showEndAnimation": n % 5 == 0,
             "Reward": 1000 + 100 * (n - 1),
-            "levelTime": level_time(route, SPEED_KMH, 0 if with_trailer else 20),
-            "statment": ("Follow the checkpoints and deliver the oil to the destination before time runs out."
-                         if with_trailer else
-                         "Couple the oil tanker, then follow the checkpoints to the destination before time runs out."),
+            "levelTime": level_time(route, SPEED_KMH, extra),
+            "statment": STATEMENTS[statement],
             "lowSpeedAngle": 10,
             "speedLimiter": SPEED_KMH,
         },
@@ -257,23 +356,44 @@ def challange_level(n):
         zone["isSecondTruck"] = False
         level["attach"] = zone
         chain_start = a + 12
-    end = s0 + route
-    # checkpoints roughly every 180 m between the chain start and the destination
-    span = end - chain_start
-    count = max(1, int(span // 180))
+        assert all(s > chain_start + 60 for s in station_s), f"level {n}: a station before the coupling"
+    # The chain ends before the stop that ends the level (its zone is then the final point).
+    chain_end = end
+    if ends_at_station:
+        chain_end = station_s[-1] - STOP_CLEARANCE
+    if pickup:
+        chain_end = pickup - STOP_CLEARANCE
+    # checkpoints roughly every 180 m between the chain start and its end, at least two so
+    # that a respawn after the first still has the chain ahead
+    span = chain_end - chain_start
+    count = max(2, int(span // 180))
+    marks = [chain_start + span * (k + 1) / (count + 1) for k in range(count)]
+    mid_stations = station_s[:-1] if ends_at_station else station_s
+    # None where the cut-scene moves the truck past them, nor just behind the one after a station.
+    marks = [m for m in marks if all(not (s - STOP_CLEARANCE < m < s + AFTER_STATION + 60) for s in mid_stations)]
+    # Through each mid-route station: a checkpoint just past the parked truck leads on from it.
+    marks = sorted(marks + [s + AFTER_STATION for s in mid_stations])
     # A respawn puts the vehicle on the last checkpoint turned round, so checkpoints
     # face back along the route and the vehicle comes back facing along it.
-    chain = [facing_back(marker(road, chain_start + span * (k + 1) / (count + 1))) for k in range(count)]
+    chain = [facing_back(marker(road, m)) for m in marks]
     if not with_trailer:
         # The first checkpoint marks the coupling place; the cut-scene passes it.
         chain.insert(0, facing_back(marker(road, chain_start)))
     level["checkpoints"] = chain
-    level["finish"] = volume(road, end, [12, 6, 12])
+    if stations:
+        level["stations"] = stations
+    if pickup:
+        level["passenger"] = passenger(road, pickup, end)
+    elif not ends_at_station:
+        level["finish"] = volume(road, end, [12, 6, 12])
     rnd = random.Random(1000 + n)
     coins = []
     s = s0 + 25
     while s < end - 20:
-        coins.append(volume(road, s, [1.5, 1.5, 1.5], lateral=rnd.choice([-2.5, 0.0, 2.5]))["position"])
+        lateral = rnd.choice([-2.5, 0.0, 2.5])
+        # none where a station's cut-scene moves the truck past them
+        if all(abs(s - st) > STATION_ZONE[2] for st in station_s):
+            coins.append(volume(road, s, [1.5, 1.5, 1.5], lateral=lateral)["position"])
         s += 40
     level["coins"] = coins
     level["rings"] = [volume(road, s0 + route * f, [7, 6, 2])["position"] for f in (0.33, 0.66)]
@@ -324,6 +444,8 @@ def free_level():
             "isTrailor": True, "showEndAnimation": False, "Reward": 0, "levelTime": 300.0,
             "statment": "Collect as many coins as you can.", "lowSpeedAngle": 10, "speedLimiter": 35.0,
         },
+        # the free-roam clock (s)
+        "timeForFreeCoin": 300,
         "playerposition": marker(road, 20),
         "coins": coins,
         "water": water_volumes(),

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "scenes/content/ContentCache.h"
 #include "scenes/content/ContentFolder.h"
 #include "scenes/content/EnvironmentDef.h"
@@ -21,19 +23,37 @@ namespace {
 
 std::string Messages(const ContentErrors& e) { return FormatErrors(e); }
 
-/// Route a driver follows: start, coupling zone, checkpoints, destination (m, straight legs).
-float RouteLength(const LevelDef& l) {
-    std::vector<Vector3> pts{l.playerposition.position};
-    if (l.attach) pts.push_back(l.attach->zone.at.position);
-    for (const auto& c : l.checkpoints) pts.push_back(c.position);
-    if (l.finish) pts.push_back(l.finish->at.position);
-    if (l.parkingSpot) pts.push_back(l.parkingSpot->position);
-    float total = 0;
-    for (size_t i = 1; i < pts.size(); ++i) {
-        const Vector3 d = pts[i] - pts[i - 1];
-        total += std::hypot(d.x, d.z);
+/// Where along the offroad main road (m from its first point) the point nearest `p` lies.
+float ArcLength(const std::vector<Vector2>& road, Vector3 p) {
+    float best = 1e30f, bestArc = 0, arc = 0;
+    for (size_t i = 1; i < road.size(); ++i) {
+        const Vector2 a = road[i - 1], b = road[i];
+        const float dx = b.x - a.x, dz = b.y - a.y, len = std::hypot(dx, dz);
+        const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.y) * dz) / (len * len), 0.0f, 1.0f);
+        const float d = std::hypot(a.x + dx * t - p.x, a.y + dz * t - p.z);
+        if (d < best) best = d, bestArc = arc + t * len;
+        arc += len;
     }
-    return total;
+    return bestArc;
+}
+
+/// Where the level ends: the destination, the station that completes it, or the drop-off.
+std::optional<Vector3> LevelEnd(const LevelDef& l) {
+    if (l.finish) return l.finish->at.position;
+    if (l.passenger) return l.passenger->dropoff.at.position;
+    if (!l.stations.empty() && l.stations.back().isCompleteLevel) return l.stations.back().zone.at.position;
+    return std::nullopt;
+}
+
+const std::vector<Vector2>& OffroadRoad() {
+    static const std::vector<Vector2> road = LoadEnvironmentCached("offroad").terrain->def().roads[0].points;
+    return road;
+}
+
+/// Road driven from the start marker to the level's end (m).
+float RouteLength(const LevelDef& l) {
+    const std::optional<Vector3> end = LevelEnd(l);
+    return end ? ArcLength(OffroadRoad(), *end) - ArcLength(OffroadRoad(), l.playerposition.position) : 0;
 }
 
 }  // namespace
@@ -73,26 +93,134 @@ TEST(ContentFiles, EveryShippedFileValidates) {
     LevelDef free;
     EXPECT_TRUE(LoadLevel(kModeFree, 1, free, errors)) << Messages(errors);
     EXPECT_FALSE(free.coins.empty());
+    EXPECT_EQ(free.timeForFreeCoin, 300);
 }
 
 TEST(ContentFiles, LevelsGrowAndLeaveTimeToDrive) {
     float previous = 0;
+    int reward = 0;
     ContentErrors errors;
     for (int n = 1; n <= kChallangeLevels; ++n) {
         LevelDef l;
         ASSERT_TRUE(LoadLevel(kModeChallange, n, l, errors)) << Messages(errors);
         const float route = RouteLength(l);
+        ASSERT_GT(route, 0) << "level " << n << " has no end";
         EXPECT_GE(route, previous * 0.9f) << "level " << n << " is much shorter than the one before";
         previous = std::max(previous, route);
-        // Driven at 60 % of the limit the route must fit with 40 % to spare.
+        // Driven at 60 % of the limit the route must fit with 40 % and 30 s to spare, plus
+        // the time each stop takes: a coupling or a station 20 s, the passenger's two rings 15 s.
         const float drive = route / (0.6f * l.properties.speedLimiter / 3.6f);
-        EXPECT_GE(l.properties.levelTime, drive * 1.4f) << "level " << n;
+        const float stops = (l.attach ? 20.0f : 0.0f) + 20.0f * float(l.stations.size()) + (l.passenger ? 15.0f : 0.0f);
+        EXPECT_GE(l.properties.levelTime, drive * 1.4f + 30 + stops - 1) << "level " << n;
+        if (n > 1) {
+            EXPECT_GT(l.properties.Reward, reward) << "level " << n << " pays no more than the one before";
+        }
+        reward = l.properties.Reward;
     }
     LevelDef first, last;
     ASSERT_TRUE(LoadLevel(kModeChallange, 1, first, errors));
     ASSERT_TRUE(LoadLevel(kModeChallange, 25, last, errors));
     EXPECT_NEAR(RouteLength(first), 300, 80);
     EXPECT_NEAR(RouteLength(last), 1500, 250);
+}
+
+namespace {
+
+/// Largest rise across the footprint of `v`, along its length or its width (fraction).
+float Grade(const EnvironmentTerrain& t, const LevelVolume& v) {
+    const float rad = v.at.yaw * Mathf::Deg2Rad;
+    const Vector3 fwd{std::sin(rad), 0, std::cos(rad)}, right{std::cos(rad), 0, -std::sin(rad)};
+    const Vector3 c = v.at.position;
+    auto h = [&](Vector3 p) { return t.GroundHeight(p.x, p.z); };
+    const float halfL = v.size.z * 0.5f, halfW = v.size.x * 0.5f - 1;  // the edge metre is shoulder
+    const float along = std::fabs(h(c + fwd * halfL) - h(c - fwd * halfL)) / (2 * halfL);
+    const float across = std::fabs(h(c + right * halfW) - h(c - right * halfW)) / (2 * halfW);
+    return std::max(along, across);
+}
+
+/// On the painted road surface, not on a bridge deck.
+bool OnRoad(const EnvironmentTerrain& t, Vector3 p) {
+    const EnvironmentDef& d = t.def();
+    const int n = t.samples();
+    const int ix = int(std::lround((p.x - d.origin.x) / d.size.x * float(n - 1)));
+    const int iz = int(std::lround((p.z - d.origin.z) / d.size.z * float(n - 1)));
+    if (ix < 0 || iz < 0 || ix >= n || iz >= n) return false;
+    return t.roadPaint()[size_t(iz * n + ix)] > 0.99f && std::fabs(t.GroundHeight(p.x, p.z) - t.TerrainHeight(p.x, p.z)) < 0.01f;
+}
+
+/// Each stop zone stands on the road, level enough to stop a loaded rig in, along and across.
+void ExpectStopGround(const EnvironmentTerrain& t, const LevelVolume& v, const std::string& what) {
+    const float rad = v.at.yaw * Mathf::Deg2Rad;
+    const Vector3 fwd{std::sin(rad), 0, std::cos(rad)};
+    for (float along : {-0.5f, 0.0f, 0.5f}) {
+        const Vector3 p = v.at.position + fwd * (along * (v.size.z - 2));
+        EXPECT_TRUE(OnRoad(t, p)) << what << " leaves the road at (" << p.x << ", " << p.z << ")";
+    }
+    EXPECT_LT(Grade(t, v), 0.035f) << what << " is on a slope";
+}
+
+}  // namespace
+
+TEST(ContentFiles, StationsAndPassengersStandOnTheRouteWithTheChainThroughThem) {
+    const EnvironmentTerrain& t = *LoadEnvironmentCached("offroad").terrain;
+    const std::vector<Vector2>& road = OffroadRoad();
+    auto arc = [&](Vector3 p) { return ArcLength(road, p); };
+    ContentErrors errors;
+    int stationLevels = 0, park = 0, fuelPark = 0, endAtStation = 0, passengerLevels = 0;
+    for (int n = 1; n <= kChallangeLevels; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        LevelDef l;
+        ASSERT_TRUE(LoadLevel(kModeChallange, n, l, errors)) << Messages(errors);
+        const float start = arc(l.playerposition.position);
+        const float end = arc(*LevelEnd(l));
+        std::vector<float> chain;
+        for (const LevelPlacement& c : l.checkpoints) chain.push_back(arc(c.position));
+        EXPECT_TRUE(std::is_sorted(chain.begin(), chain.end())) << "the chain doubles back";
+        if (!l.stations.empty()) ++stationLevels;
+        for (size_t i = 0; i < l.stations.size(); ++i) {
+            const LevelStationDef& st = l.stations[i];
+            const std::string what = "station " + std::to_string(i);
+            (st.kind == kStationPark ? park : fuelPark)++;
+            ExpectStopGround(t, st.zone, what);
+            EXPECT_TRUE(OnRoad(t, st.position.position)) << what;
+            const float zone = arc(st.zone.at.position), parked = arc(st.position.position);
+            const float halfLength = st.zone.size.z * 0.5f;
+            EXPECT_GE(st.zone.size.x, 10.0f) << what << " is narrower than the road";
+            // The parked rig, its nose 4.4 m ahead of the truck and the tanker's tail 11.1 m behind, is in the zone.
+            EXPECT_LE(parked + 4.4f, zone + halfLength) << what;
+            EXPECT_GE(parked - 11.1f, zone - halfLength) << what;
+            EXPECT_LT(std::fabs(Mathf::DeltaAngle(st.position.yaw, st.zone.at.yaw)), 10.0f) << what << " parks across the road";
+            EXPECT_GT(zone, start + (l.attach ? 60.0f : 0.0f)) << what << " comes before the start or the coupling";
+            // The cut-scene moves the truck from the zone's edge to its marker: no checkpoint may sit there.
+            for (float c : chain)
+                EXPECT_FALSE(c > zone - halfLength - 5 && c < parked + 6) << what << " hides checkpoint at " << c;
+            if (st.isCompleteLevel) {
+                ++endAtStation;
+                EXPECT_FALSE(l.finish.has_value());
+                EXPECT_TRUE(chain.empty() || chain.back() < zone - halfLength) << "the chain runs past the last station";
+            } else {
+                const bool next = std::any_of(chain.begin(), chain.end(), [&](float c) { return c > parked + 6 && c < parked + 40; });
+                EXPECT_TRUE(next) << what << ": no checkpoint just after it leads the route on";
+                EXPECT_LT(zone + halfLength, end) << what << " is past the level's end";
+            }
+        }
+        if (l.passenger) {
+            ++passengerLevels;
+            ExpectStopGround(t, l.passenger->pickup, "pick-up");
+            ExpectStopGround(t, l.passenger->dropoff, "drop-off");
+            const float pickup = arc(l.passenger->pickup.at.position);
+            EXPECT_GT(pickup, start + 100);
+            EXPECT_GT(end, pickup + 200) << "the drop-off is not a drive away";
+            EXPECT_TRUE(chain.empty() || chain.back() < pickup - l.passenger->pickup.size.z) << "the chain runs past the pick-up";
+            EXPECT_LT(Vector3::Distance(l.passenger->passenger.position, l.passenger->pickup.at.position), 12.0f)
+                << "the passenger waits away from the pick-up";
+        }
+    }
+    EXPECT_GE(stationLevels, 10);
+    EXPECT_GE(park, 4);
+    EXPECT_GE(fuelPark, 4);
+    EXPECT_GE(endAtStation, 3);
+    EXPECT_EQ(passengerLevels, 3);
 }
 
 // ---------------------------------------------------------------- bad files
@@ -235,4 +363,137 @@ TEST_F(ContentFixtureTest, BadEnvironmentBecomesAFlatPlain) {
                              "Content: environments/offroad.json: $.size: expected an array of 3 numbers, got an array"))
         << ::testing::PrintToString(log.Texts());
     EXPECT_NEAR(env.terrain->GroundHeight(0, 0), env.terrain->GroundHeight(300, -200), 1e-3f);
+}
+
+
+namespace {
+
+/// A level file of `mode` (number 2, or 1 in free roam) with `body` added to a good start.
+std::string LevelWith(const std::string& mode, const std::string& body) {
+    return R"({"mode": ")" + mode + R"(", "number": )" + (mode == kModeFree ? "1" : "2") +
+           R"(, "environment": "offroad", "properties": {"levelTime": 120},
+              "playerposition": {"position": [0, 0]}, )" +
+           body + "}";
+}
+
+/// A station of `kind` on the road north of the start, `extra` added to its fields.
+std::string Station(const std::string& kind, const std::string& extra = "", const std::string& position = "[0, 53]") {
+    return R"({"kind": ")" + kind + R"(", "zone": {"position": [0, 50], "size": [12, 6, 24]},
+               "position": {"position": )" + position + "}" + extra + "}";
+}
+
+const std::string kFinish = R"("finish": {"position": [0, 300], "size": [12, 6, 12]})";
+const std::string kPassenger =
+    R"("passenger": {"pickup": {"position": [0, 100], "size": [12, 6, 16]},
+                     "dropoff": {"position": [0, 300], "size": [12, 6, 16]}, "passenger": {"position": [8, 100]}})";
+
+}  // namespace
+
+TEST_F(ContentFixtureTest, BadStopsAndClocksNameFilePathAndProblem) {
+    const std::string park = Station("Park"), ending = Station("Park", R"(, "isCompleteLevel": true)");
+    struct Case {
+        const char* what;
+        std::string mode;
+        std::string body;
+        std::string path;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"unknown station kind", kModeChallange, R"("stations": [)" + Station("Pump") + "], " + kFinish,
+         "$.stations[0].kind", R"(unknown station kind "Pump" ("Park" or "FuelPark"))"},
+        {"option of the other kind", kModeChallange,
+         R"("stations": [)" + Station("Park", R"(, "isChangeMesh": true)") + "], " + kFinish,
+         "$.stations[0].isChangeMesh", R"(an option of "FuelPark" stations in a "Park" station)"},
+        {"option of the other kind, reversed", kModeChallange,
+         R"("stations": [)" + Station("FuelPark", R"(, "isStartFilling": false)") + "], " + kFinish,
+         "$.stations[0].isStartFilling", R"(an option of "Park" stations in a "FuelPark" station)"},
+        {"parked outside the zone", kModeChallange,
+         R"("stations": [)" + Station("FuelPark", "", "[0, 64]") + "], " + kFinish, "$.stations[0].position",
+         "outside the station's zone: the truck would be parked where it cannot fill"},
+        {"station without zone", kModeChallange,
+         R"("stations": [{"kind": "Park", "position": {"position": [0, 0]}}], )" + kFinish, "$.stations[0].zone",
+         "missing field"},
+        {"wrong option type", kModeChallange,
+         R"("stations": [)" + Station("Park", R"(, "isOilRefinery": 1)") + "], " + kFinish,
+         "$.stations[0].isOilRefinery", "expected a boolean, got a number"},
+        {"a station ending the level before another", kModeChallange,
+         R"("stations": [)" + ending + ", " + park + "], " + kFinish, "$.stations[0].isCompleteLevel",
+         "only the last station can end the level, 1 more follow"},
+        {"mid-route station and no destination", kModeChallange, R"("stations": [)" + park + "]", "$.finish",
+         "missing destination"},
+        {"destination after a station that ends the level", kModeChallange,
+         R"("stations": [)" + ending + "], " + kFinish, "$.finish", "a destination in a level that ends at a station"},
+        {"destination in a passenger level", kModeChallange, kPassenger + ", " + kFinish, "$.finish",
+         "a destination in a passenger level: the drop-off ends it"},
+        {"passenger in a level that ends at a station", kModeChallange,
+         R"("stations": [)" + ending + "], " + kPassenger, "$.passenger", "a passenger in a level that ends at a station"},
+        {"passenger without drop-off", kModeChallange,
+         R"("passenger": {"pickup": {"position": [0, 100], "size": [12, 6, 16]}, "passenger": {"position": [8, 100]}})",
+         "$.passenger.dropoff", "missing field"},
+        {"stations in a parking level", kModeParking,
+         R"("parkingSpot": {"position": [0, 40]}, "stations": [)" + park + "]", "$.stations",
+         "refinery stations belong to objective levels"},
+        {"free roam without its clock", kModeFree, R"("coins": [[0, 5]])", "$.timeForFreeCoin", "missing field"},
+        {"free-roam clock as a fraction", kModeFree, R"("timeForFreeCoin": 299.5)", "$.timeForFreeCoin",
+         "expected a whole number, got a fraction"},
+        {"free-roam clock in an objective level", kModeChallange, R"("timeForFreeCoin": 300, )" + kFinish,
+         "$.timeForFreeCoin", R"(the free-roam allowance in a level of the "challange" list)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int number = c.mode == kModeFree ? 1 : 2;
+        const std::string file = LevelFile(c.mode, number);
+        Write(file, LevelWith(c.mode, c.body));
+        ContentErrors errors;
+        LevelDef l;
+        EXPECT_FALSE(LoadLevel(c.mode, number, l, errors));
+        // Exactly the one problem: a bad stop must not bury it under follow-on messages.
+        ASSERT_EQ(errors.size(), 1u) << Messages(errors);
+        EXPECT_EQ(errors[0].message(), file + ": " + c.path + ": " + c.problem);
+    }
+}
+
+TEST_F(ContentFixtureTest, StopsAreReadWithTheirOptions) {
+    // A station turned across the x axis: its marker 10 m east of the zone's centre lies inside it.
+    const std::string turned = R"({"kind": "FuelPark", "zone": {"position": [0, 50], "size": [12, 6, 24], "yaw": 90},
+                                   "position": {"position": [10, 50], "yaw": 90}, "isChangeMesh": true,
+                                   "isCompleteLevel": true})";
+    Write("levels/challange/02.json", LevelWith(kModeChallange, R"("stations": [)" + Station("Park") + ", " + turned + "]"));
+    ContentErrors errors;
+    LevelDef l;
+    ASSERT_TRUE(LoadLevel(kModeChallange, 2, l, errors)) << Messages(errors);
+    EXPECT_FALSE(l.finish.has_value());
+    ASSERT_EQ(l.stations.size(), 2u);
+    const LevelStationDef& first = l.stations[0];
+    EXPECT_EQ(first.kind, kStationPark);
+    EXPECT_FALSE(first.isCompleteLevel || first.isOilRefinery || first.isStartFilling);
+    EXPECT_EQ(first.zone.size, (Vector3{12, 6, 24}));
+    EXPECT_FLOAT_EQ(first.position.position.z, 53);
+    const LevelStationDef& last = l.stations[1];
+    EXPECT_EQ(last.kind, kStationFuelPark);
+    EXPECT_TRUE(last.isCompleteLevel && last.isChangeMesh);
+    EXPECT_FALSE(last.isAnimateObject || last.isPatrollevel);
+    EXPECT_FLOAT_EQ(last.position.yaw, 90);
+
+    // A marker 10 m north of that turned zone's centre is outside it (it would be inside unturned).
+    std::string north = turned;
+    north.replace(north.find("[10, 50]"), 8, "[0, 60]");
+    Write("levels/challange/02.json", LevelWith(kModeChallange, R"("stations": [)" + north + "]"));
+    errors.clear();
+    EXPECT_FALSE(LoadLevel(kModeChallange, 2, l, errors));
+    EXPECT_EQ(Messages(errors), "levels/challange/02.json: $.stations[0].position: outside the station's zone: the "
+                                "truck would be parked where it cannot fill");
+
+    Write("levels/challange/02.json", LevelWith(kModeChallange, kPassenger));
+    errors.clear();
+    ASSERT_TRUE(LoadLevel(kModeChallange, 2, l, errors)) << Messages(errors);
+    ASSERT_TRUE(l.passenger.has_value());
+    EXPECT_FLOAT_EQ(l.passenger->pickup.at.position.z, 100);
+    EXPECT_EQ(l.passenger->dropoff.size, (Vector3{12, 6, 16}));
+    EXPECT_FLOAT_EQ(l.passenger->passenger.position.x, 8);
+
+    Write("levels/free.json", LevelWith(kModeFree, R"("timeForFreeCoin": 300)"));
+    errors.clear();
+    ASSERT_TRUE(LoadLevel(kModeFree, 1, l, errors)) << Messages(errors);
+    EXPECT_EQ(l.timeForFreeCoin, 300);
 }
