@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +19,10 @@ namespace {
 GameObject* RigCamera(World& w, GameObject* rig, const char* name) {
     GameObject* go = w.CreateGameObject(name, rig);
     go->tag = kVehicleCameraTag;
-    go->AddComponentWith<Camera>([](Camera& c) { c.nearClipPlane = 0.1f; });
+    go->AddComponentWith<Camera>([](Camera& c) {
+        c.nearClipPlane = 0.1f;
+        c.cullingMask &= ~LayerMask::GetMask("UI");  // the mini-map's route line is not for the world view
+    });
     go->AddComponent<AudioListener>();
     return go;
 }

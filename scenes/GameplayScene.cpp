@@ -12,20 +12,25 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/cameras/SmoothFollow_CE.h"
 #include "game/level_play/Checkpoint.h"
 #include "game/level_play/CheckpointController.h"
+#include "game/level_play/Continue.h"
+#include "game/level_play/ContinueEnd.h"
+#include "game/level_play/CounterUp.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
+#include "game/level_play/OilParkRefainery.h"
+#include "game/level_play/OilRefainery.h"
 #include "game/level_play/TruckAttachHandler.h"
-#include "game/level_play/UIManagerObject.h"
 #include "scenes/CameraRigPrefab.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/LevelContent.h"
 #include "scenes/VehiclePrefabs.h"
 #include "scenes/content/ContentCache.h"
+#include "sdk/minimap/MiniMap.h"
 #include "sdk/vehicle/MobileInputManager.h"
 
 namespace {
@@ -68,10 +73,127 @@ GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& 
     return go;
 }
 
+/// A coloured shape for the renderer (no collider), placed in its parent's space.
+GameObject* Prop(World& w, GameObject* parent, const std::string& name, Vector3 localPos, PrimitiveType shape,
+                 Vector3 size, Color colour) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(localPos);
+    go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(shape, size); });
+    auto mat = std::make_shared<Material>(name);
+    mat->SetColor("_Color", colour);
+    if (colour.a < 1) mat->renderQueue = 3000;  // see-through ground markings
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    return go;
+}
+
+/// A refinery station "Station NN": the component on its child named after it, with the
+/// zone under that (the zone is destroyed when its ring fills), the parking marker, the station's camera
+/// (off), the filling arm (off), the effect and arrow, and the kind's extra props.
+GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain& t, const LevelStationDef& s,
+                    const LevelWidgets& widgets) {
+    const bool park = s.kind == kStationPark;
+    GameObject* station = Marker(w, root, Numbered("Station", n), t, s.position, 0);
+    // The component switches its own object off when the ring is full: it sits on a child,
+    // so the building and the camera it hands back to stay.
+    GameObject* sequence = w.CreateGameObject(park ? "OilRefainery" : "OilParkRefainery", station);
+    GameObject* zone = Volume(w, sequence, park ? "ParkZone" : "FuelParkZone", park ? kStationPark : kStationFuelPark,
+                              t, s.zone);
+    Prop(w, zone, "ZoneMarker", {0, -s.zone.size.y * 0.5f + 0.05f, 0}, PrimitiveType::Cylinder,
+         {s.zone.size.x, 0.1f, s.zone.size.z}, Color(0.2f, 0.8f, 0.3f, 0.6f));
+    GameObject* position = Marker(w, station, "position", t, s.position, kMarkerHeight);
+
+    // Props in the station's own frame (it faces along the road): the building stands to
+    // the truck's right, the arm swings from it over the tanker.
+    const Vector3 right = Vector3::right;
+    const Vector3 forward = Vector3::forward;
+    Prop(w, station, "StationBuilding", right * 5.5f + Vector3{0, 3, 0}, PrimitiveType::Box, {3, 6, 8},
+         Color(0.55f, 0.55f, 0.6f));
+    GameObject* arm = Prop(w, station, "FillingArm", right * 2.8f + Vector3{0, 4.5f, 0} - forward * 4.0f,
+                           PrimitiveType::Box, {4.0f, 0.4f, 0.4f}, Color(0.9f, 0.6f, 0.1f));
+    arm->SetActive(false);
+    GameObject* effect = Prop(w, station, "Effect", Vector3{0, 3.6f, 0} - forward * 4.0f, PrimitiveType::Cylinder,
+                              {0.5f, 1.2f, 0.5f}, Color(0.15f, 0.12f, 0.1f));
+    effect->SetActive(false);
+    GameObject* arrow = Prop(w, station, "Arrow", Vector3{0, 7.0f, 0} - forward * 4.0f, PrimitiveType::Box,
+                             {0.6f, 1.6f, 0.6f}, Color(1.0f, 0.8f, 0.1f));
+    arrow->SetActive(false);
+
+    // Looks at the tanker from ahead and to the left, above the cab.
+    GameObject* cam = w.CreateGameObject("StationCamera", station);
+    const Quaternion facing = Quaternion::Euler(0, s.position.yaw, 0);
+    const Vector3 at = position->transform().position() - facing * forward * 3.0f + Vector3{0, 1.5f, 0};
+    const Vector3 eye =
+        position->transform().position() + facing * forward * 10.0f - facing * right * 9.0f + Vector3{0, 6, 0};
+    cam->transform().SetPositionAndRotation(eye, Quaternion::LookRotation(at - eye));
+    cam->AddComponentWith<Camera>([](Camera& c) {
+        c.depth = 1;
+        c.cullingMask &= ~LayerMask::GetMask("UI");  // the route line belongs to the mini-map
+    });
+    cam->SetActive(false);
+
+    if (park) {
+        sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) {
+            r.position = position;
+            r.camera = cam;
+            r.animatedObject = arm;
+            r.fillingImage = widgets.fillingRing;
+            r.effect = effect;
+            r.arrow = arrow;
+            r.isOilRefinery = s.isOilRefinery;
+            r.isCompleteLevel = s.isCompleteLevel;
+            r.isStartFilling = s.isStartFilling;
+        });
+        return station;
+    }
+    GameObject* oldMesh = Prop(w, station, "OldMesh", right * 5.5f + Vector3{0, 6.5f, 0}, PrimitiveType::Box,
+                               {3.2f, 1, 8.2f}, Color(0.5f, 0.3f, 0.25f));
+    oldMesh->SetActive(false);
+    GameObject* newMesh = Prop(w, station, "NewMesh", right * 5.5f + Vector3{0, 6.5f, 0}, PrimitiveType::Box,
+                               {3.2f, 1, 8.2f}, Color(0.25f, 0.6f, 0.35f));
+    newMesh->SetActive(false);
+    GameObject* patrol = Prop(w, station, "PatrolImage", right * 3.8f + Vector3{0, 4, 0} + forward * 3.0f,
+                              PrimitiveType::Box, {0.2f, 2.0f, 3.0f}, Color(0.95f, 0.3f, 0.2f));
+    patrol->SetActive(false);
+    sequence->AddComponentWith<OilParkRefainery>([&](OilParkRefainery& r) {
+        r.position = position;
+        r.animatedObject = arm;
+        r.camera = cam;
+        r.effect = effect;
+        r.arrow = arrow;
+        r.fillingImage = widgets.fillingRing;
+        r.oldmesh = oldMesh;
+        r.newmesh = newMesh;
+        r.Image_ = patrol;
+        r.isCompleteLevel = s.isCompleteLevel;
+        r.isChangeMesh = s.isChangeMesh;
+        r.isAnimateObject = s.isAnimateObject;
+        r.isPatrollevel = s.isPatrollevel;
+    });
+    return station;
+}
+
+/// A passenger zone: an untagged trigger volume (the zones react to the player) whose
+/// first child is its marker on the ground.
+GameObject* PassengerZone(World& w, GameObject* root, const char* name, const EnvironmentTerrain& t,
+                          const LevelVolume& v, Color colour) {
+    GameObject* zone = Volume(w, root, name, "Untagged", t, v);
+    Prop(w, zone, "Marker", {0, -v.size.y * 0.5f + 0.05f, 0}, PrimitiveType::Cylinder, {v.size.x, 0.1f, v.size.z},
+         colour);
+    return zone;
+}
+
+/// Someone standing at `p`: a capsule on the ground.
+GameObject* Person(World& w, GameObject* parent, const char* name, const EnvironmentTerrain& t, const LevelPlacement& p) {
+    GameObject* go = Marker(w, parent, name, t, p, 0);
+    Prop(w, go, "Body", {0, 0.9f, 0}, PrimitiveType::Capsule, {0.6f, 1.8f, 0.6f}, Color(0.2f, 0.35f, 0.75f));
+    return go;
+}
+
 }  // namespace
 
 GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTerrain& t, GameObject* parent,
-                              const std::string& name, const std::vector<PrefabRef>& dummies) {
+                              const std::string& name, const std::vector<PrefabRef>& dummies,
+                              const LevelWidgets& widgets) {
     GameObject* root = w.CreateGameObject(name, parent);
     root->SetActive(false);
     LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.def = def; });
@@ -94,7 +216,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         // The handler lives beside the zone: the zone's object is destroyed when its ring fills.
         GameObject* cutCamera = w.CreateGameObject("AttachCamera", root);
         cutCamera->transform().SetPosition(c->attach->transform().position() + Vector3{0, 6, 0});
-        cutCamera->AddComponent<Camera>();
+        cutCamera->AddComponentWith<Camera>([](Camera& cam) { cam.cullingMask &= ~LayerMask::GetMask("UI"); });
         cutCamera->AddComponentWith<SmoothFollow_CE>([](SmoothFollow_CE& f) {
             f.distance = 14;
             f.height = 6;
@@ -119,6 +241,31 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
             [&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Cylinder, {def.finish->size.x, 0.1f, def.finish->size.z}); });
         mark->AddComponent<MeshRenderer>();
     }
+    for (size_t i = 0; i < def.stations.size(); ++i)
+        c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], widgets));
+    if (def.passenger) {
+        const LevelPassengerDef& ride = def.passenger.value();
+        GameObject* waiting = Person(w, root, "Passenger", t, ride.passenger);
+        GameObject* arrived = Person(w, root, "PassengerArrived", t, {ride.dropoff.at.position, false, 0});
+        arrived->SetActive(false);
+        c->passengerDropoff =
+            PassengerZone(w, root, "PassengerDropoff", t, ride.dropoff, Color(0.9f, 0.3f, 0.3f, 0.6f));
+        c->passengerDropoff->AddComponentWith<ContinueEnd>([&](ContinueEnd& e) {
+            e.continueImage = widgets.passengerRing;
+            e.fade = widgets.fadeImage;
+            e.controller = arrived;
+        });
+        // The drop-off appears once the passenger is aboard.
+        c->passengerDropoff->SetActive(false);
+        c->passengerPickup =
+            PassengerZone(w, root, "PassengerPickup", t, ride.pickup, Color(0.3f, 0.5f, 0.95f, 0.6f));
+        c->passengerPickup->AddComponentWith<Continue>([&](Continue& k) {
+            k.continueImage = widgets.passengerRing;
+            k.FadeImage = widgets.fadeImage;
+            k.controller = c->passengerDropoff;
+            k.pessanger = waiting;
+        });
+    }
     if (!def.checkpoints.empty()) {
         GameObject* chain = w.CreateGameObject("Checkpoints", root);
         std::vector<Ref<Checkpoint>> list;
@@ -139,12 +286,19 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
             cp->SetActive(false);
             c->checkpoints.push_back(cp);
         }
+        // What the chain leads to: the destination, else the station that ends the level,
+        // else the passenger's pick-up. It appears when the chain is done.
+        GameObject* finalPoint = c->finish;
+        if (!finalPoint)
+            for (size_t i = 0; i < def.stations.size() && !finalPoint; ++i)
+                if (def.stations[i].isCompleteLevel && !def.stations[i].isOilRefinery)
+                    finalPoint = &c->stations[i]->transform().GetChild(0)->gameObject();
+        if (!finalPoint && c->passengerPickup) finalPoint = c->passengerPickup;
         chain->AddComponentWith<CheckpointController>([&](CheckpointController& cc) {
             cc.CheckpointsList = list;
-            cc.FinalPoint = c->finish;
+            cc.FinalPoint = finalPoint;
         });
-        // The destination appears when the chain is done.
-        if (c->finish) c->finish->SetActive(false);
+        if (finalPoint) finalPoint->SetActive(false);
     }
     if (def.parkingSpot) c->parkingSpot = Marker(w, root, "ParkingSpot", t, *def.parkingSpot, 0);
     if (!def.coins.empty()) {
@@ -231,28 +385,13 @@ GameObject* GameplayScene::Content(const std::string& mode, int number) const {
 
 namespace {
 
-GameObject* Placeholder(World& w, const char* name, GameObject* parent, bool active = true) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->SetActive(active);
-    return go;
-}
-
 /// The level manager with every reference the scene can give it, switched on last
-/// so its set-up (in Awake) sees the whole scene.
+/// so its set-up (in Awake) sees the whole scene; the screen controller before it.
 LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
-    GameObject* canvas = Placeholder(w, "drive_canvas", nullptr);
-    GameObject* rig = BuildCameraRig(w, SelectedVehicleDef(scene.vehicles), canvas).rig;
-    GameObject* fly = Placeholder(w, "flybutton", canvas, false);
-    GameObject* flyEnd = Placeholder(w, "flyendButton", canvas, false);
-    GameObject* freeTimer = Placeholder(w, "FreeModeTimer", canvas, false);
-    GameObject* horn = Placeholder(w, "hornButton", canvas);
-    GameObject* respawn = Placeholder(w, "textRespawn", canvas);
-    respawn->AddComponent<Text>();
-    GameObject* filler = Placeholder(w, "attachFiller", canvas, false);
-    Image* ring = filler->AddComponent<Image>();
-
-    GameObject* ui = Placeholder(w, "UIManagerObject", nullptr);
-    ui->AddComponent<UIManagerObject>();
+    const DriveControls& d = scene.drive;
+    // The rig's bottom bar and drag area go on the driving canvas after the controls.
+    GameObject* rig = BuildCameraRig(w, SelectedVehicleDef(scene.vehicles), d.canvas).rig;
+    scene.screens = BuildGameplayScreens(w, d);
 
     GameObject* go = w.CreateGameObject("LevelManger");
     go->SetActive(false);
@@ -265,15 +404,18 @@ LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
         m.AllCoins = scene.AllCoins;
         m.carPositionFreeMode = scene.carPositionFreeMode;
         m.freemode = scene.freemode;
-        m.drive_canvas = canvas;
+        m.drive_canvas = d.canvas;
         m.drive_camera = rig;
         m.cameraSettarget = rig;
-        m.flybutton = fly;
-        m.flyendButton = flyEnd;
-        m.FreeModeTimer = freeTimer;
-        m.hornButton = horn;
-        m.textRespawn = respawn;
-        m.attachFiller = ring;
+        m.flybutton = d.flybutton;
+        m.flyendButton = d.flyendButton;
+        m.FreeModeTimer = d.FreeModeTimer;
+        m.hornButton = d.hornButton;
+        m.textRespawn = d.textRespawn;
+        m.attachFiller = d.attachFiller;
+        m.counterUp = d.counterUp;
+        m.map = d.map;
+        m.lineRenderer = d.lineRenderer;
     });
     go->SetActive(true);
     // After the spawn: the rig's cameras take the manager's vehicle when enabled.
@@ -290,20 +432,25 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
     scene.vehicles = LoadVehiclesOrFallback();
     scene.Players = MakeVehiclePrefabs(scene.vehicles);
     const std::vector<PrefabRef> dummies = MakeDummyPrefabs(scene.vehicles);
+    const LevelDef free = LoadLevelOrFallback(kModeFree, 1);
+    // The driving controls come first: every level's stations and passenger zones share their widgets.
+    scene.drive = BuildDriveControls(w, w.CreateGameObject("drive_canvas"), free.timeForFreeCoin);
+    const LevelWidgets widgets{scene.drive.FillingRing, scene.drive.passengerRing, scene.drive.FadeImage};
     scene.offRoadEnv = BuildEnvironment(w, "offroad", "offRoadEnv", scene.offRoadTerrain);
     scene.parkingEnv = BuildEnvironment(w, "parking", "parkingEnv", scene.parkingTerrain);
 
     GameObject* levels = w.CreateGameObject("AllLevelContent");
     for (int n = 1; n <= kChallangeLevels; ++n)
         scene.AllLevelContent.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeChallange, n),
-                                                          *scene.offRoadTerrain, levels, Numbered("Level", n), dummies));
+                                                          *scene.offRoadTerrain, levels, Numbered("Level", n), dummies,
+                                                          widgets));
     GameObject* parking = w.CreateGameObject("parkingLevels");
     for (int n = 1; n <= kParkingLevels; ++n)
         scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),
-                                                        *scene.parkingTerrain, parking, Numbered("Parking", n), dummies));
+                                                        *scene.parkingTerrain, parking, Numbered("Parking", n), dummies,
+                                                        widgets));
 
-    const LevelDef free = LoadLevelOrFallback(kModeFree, 1);
-    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode");
+    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, widgets);
     LevelContent* fc = scene.freemode->GetComponent<LevelContent>();
     scene.carPositionFreeMode = fc->playerposition;
     scene.carPositionFreeMode->name = "carPositionFreeMode";

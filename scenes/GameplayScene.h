@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay scene "GamePlayOffroad": both environments, every level content
 // (inactive, one is switched on by the level manager), the free-roam content
-// and the vehicle templates, all from content/.
+// and the vehicle templates, all from content/; the driving controls and the
+// overlay screens (GameplayScreens.h), shared by every level.
 //
 // Cost: environments are made once per process (ContentCache), a navigation
 // mesh only when its environment is switched on, and vehicles are templates
@@ -11,10 +12,12 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "scenes/GameplayScreens.h"
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/LevelDef.h"
 #include "scenes/content/VehicleDef.h"
 
+class Image;
 class LevelContent;
 class LevelManger;
 
@@ -35,6 +38,10 @@ struct GameplayScene {
     std::vector<VehicleDef> vehicles;
     /// The scene's manager, or null when built without one.
     LevelManger* levelManger = nullptr;
+    /// The driving controls (always built: the stations share its ring).
+    DriveControls drive;
+    /// The overlay screens and their controller; empty when built without the manager.
+    GameplayScreens screens;
 
     /// The content of `mode` and `number` as the level manager picks it (out-of-range numbers give level 1).
     GameObject* Content(const std::string& mode, int number) const;
@@ -43,11 +50,21 @@ struct GameplayScene {
 /// Height above the ground at which vehicle markers are placed (m): the body's origin sits at axle height.
 inline constexpr float kMarkerHeight = 0.7f;
 
+/// The scene's shared widgets that level objectives point at (any may be null).
+struct LevelWidgets {
+    /// The refineries' filling ring (its first child is the Filled image).
+    GameObject* fillingRing = nullptr;
+    /// The passenger zones' standing ring.
+    Image* passengerRing = nullptr;
+    /// The passenger zones' fade picture.
+    GameObject* fadeImage = nullptr;
+};
+
 /// Builds the level content `def` under `parent` (inactive root) on `terrain`; `dummies`
 /// are the coupling cut-scene's vehicle stand-ins, by vehicle number.
 GameObject* BuildLevelContent(World& world, const LevelDef& def, const EnvironmentTerrain& terrain,
                               GameObject* parent, const std::string& name,
-                              const std::vector<PrefabRef>& dummies = {});
+                              const std::vector<PrefabRef>& dummies = {}, const LevelWidgets& widgets = {});
 /// Builds the environment object (inactive) with its terrain, bridges and water.
 GameObject* BuildEnvironment(World& world, const std::string& name, const std::string& objectName,
                              EnvironmentTerrainRef& terrainOut);

@@ -25,4 +25,8 @@ public:
     std::vector<Ref<GameObject>> checkpoints;
     /// Parent of the coins, or null.
     Ref<GameObject> coins;
+    /// The refinery stations ("Station NN", each carrying its station component), in driving order.
+    std::vector<Ref<GameObject>> stations;
+    /// Passenger levels: the pick-up and drop-off zones, or null.
+    Ref<GameObject> passengerPickup, passengerDropoff;
 };

@@ -8,8 +8,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/level_play/DrawMapPath.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/vehicle/EngineSound.h"
+#include "sdk/minimap/MapItem.h"
+#include "sdk/nav/NavMeshAgent.h"
 #include "sdk/vehicle/Trailer.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
@@ -95,6 +98,20 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
         coinEffect->SetActive(false);
         GameObject* ringEffect = w.CreateGameObject("CheckpointEffect", &root);
         ringEffect->SetActive(false);
+
+        // The mini-map's route is drawn from where the truck is; its agent only lends
+        // the path and never walks (it would drag the route's origin off the truck).
+        GameObject* route = w.CreateGameObject("DrawMapPath", &root);
+        NavMeshAgent* agent = route->AddComponentWith<NavMeshAgent>([](NavMeshAgent& a) { a.isStopped = true; });
+        route->AddComponentWith<DrawMapPath>([&](DrawMapPath& d) {
+            d.agent = agent;
+            d.waitTime = 30;
+        });
+        root.AddComponentWith<MapItem>([](MapItem& m) {
+            m.color = Color(1.0f, 0.8f, 0.1f);
+            m.rotateWithObject = true;
+            m.sortOrder = 10;
+        });
 
         root.AddComponentWith<TriggerObject>([&](TriggerObject& t) {
             t.trailerBody = trailer;

@@ -4,7 +4,8 @@
 // VehicleController tuned from the entry, TrailerCoupling at its fifth wheel)
 // with its tanker child "trailerBody" (Trailer + Rigidbody, its valve
 // "truckKnob"), an inactive "secondTrailer", the pointer "arrow", the pick-up
-// effects, and the TriggerObject that ties them to the level.
+// effects, the mini-map's route source "DrawMapPath" (with a navigation agent
+// that never walks) and icon, and the TriggerObject that ties them to the level.
 
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include "engine/core/Core.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiQuery.h"
 #include "game/cameras/CameraChanger.h"
 #include "game/cameras/RigCameraFollow.h"
 #include "game/level_play/LevelManger.h"
@@ -102,6 +103,8 @@ TEST(CameraRigSceneCoupling, AfterTheCouplingCutSceneTheRigIsBackFramingTheTrail
     w.simulatedClock()->SetFrameStep(0.02);
     const GameplayScene scene = BuildGamePlayOffroad(w);
     w.RunFrames(10);
+    // The objective panel holds the game still until the player closes it.
+    ASSERT_TRUE(UiQuery::Press(scene.screens.canvas, "OkButton"));
     GameObject* truck = scene.levelManger->selectPlayer.get();
     ASSERT_NE(truck, nullptr);
     CameraChanger* changer = CameraChanger::instance.get();

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string Text(Vector3 v) {
+std::string Describe(Vector3 v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
 
@@ -50,7 +50,7 @@ void ExpectReachable(NavigationWorld& nav, Vector3 from, GameObject* to, const s
     ASSERT_NE(to, nullptr) << what;
     NavMeshPath path;
     nav.CalculatePath(from, to->transform().position(), NavMesh::AllAreas, path);
-    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << what << " at " << Text(to->transform().position());
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << what << " at " << Describe(to->transform().position());
 }
 
 }  // namespace
@@ -67,8 +67,14 @@ TEST_F(GameplaySceneTest, BuildsEveryLevelInactive) {
         const LevelContent* lc = c->GetComponent<LevelContent>();
         ASSERT_NE(lc, nullptr);
         EXPECT_NE(lc->playerposition.get(), nullptr);
-        EXPECT_NE(lc->finish.get(), nullptr);
-        EXPECT_EQ(lc->finish->tag, "Finish");
+        // Every level ends somewhere: a destination, a station that completes it, or a drop-off.
+        bool completingStation = false;
+        for (const LevelStationDef& s : lc->def.stations) completingStation |= s.isCompleteLevel;
+        EXPECT_TRUE(lc->finish || completingStation || lc->passengerDropoff) << c->name;
+        if (lc->finish) {
+            EXPECT_EQ(lc->finish->tag, "Finish");
+        }
+        EXPECT_EQ(lc->stations.size(), lc->def.stations.size()) << c->name;
         EXPECT_EQ(lc->attach.get() != nullptr, !lc->def.properties.isTrailor) << c->name;
         if (lc->attach) {
             EXPECT_EQ(lc->attach->tag, "Attach");
@@ -114,7 +120,7 @@ TEST_F(GameplaySceneTest, StartMarkersStandOnGroundAndObjectivesAreReachable) {
             const LevelContent* lc = c->GetComponent<LevelContent>();
             const Vector3 start = lc->playerposition->transform().position();
             const float ground = GroundBelow(physics, start);
-            ASSERT_FALSE(std::isnan(ground)) << "nothing under the start marker at " << Text(start);
+            ASSERT_FALSE(std::isnan(ground)) << "nothing under the start marker at " << Describe(start);
             EXPECT_NEAR(start.y - kMarkerHeight, ground, 1.0f);
             if (lc->attach) ExpectReachable(nav, start, lc->attach, "Attach");
             if (lc->truckPosition) ExpectReachable(nav, start, lc->truckPosition, "truckPosition");

@@ -1,0 +1,565 @@
+#include "scenes/GameplayScreens.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/LayerMask.h"
+#include "engine/input/Input.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/RewardedAdsController.h"
+#include "game/level_play/CounterUp.h"
+#include "game/level_play/FailContinueTimer.h"
+#include "game/level_play/LevelCompleteScript.h"
+#include "game/level_play/LevelManger.h"
+#include "game/level_play/MoneyCounterAdd.h"
+#include "game/level_play/MoneyCounterFail.h"
+#include "game/level_play/ReviweFail.h"
+#include "game/level_play/StarActive.h"
+#include "game/level_play/TimeController.h"
+#include "game/level_play/Timer.h"
+#include "game/level_play/UIManagerObject.h"
+#include "game/saved_progress/Data.h"
+#include "game/sound/ClipLibrary.h"
+#include "scenes/LoadingProgressBar.h"
+#include "sdk/minimap/MiniMap.h"
+
+namespace {
+
+// ---- look ----
+const Color kDim{0, 0, 0, 0.55f};
+const Color kWindow{0.09f, 0.11f, 0.15f, 0.94f};
+const Color kAccent{0.96f, 0.62f, 0.12f, 1};
+const Color kBlue{0.22f, 0.47f, 0.82f, 1};
+const Color kGreen{0.2f, 0.66f, 0.32f, 1};
+const Color kRed{0.82f, 0.22f, 0.2f, 1};
+const Color kControl{0.12f, 0.14f, 0.18f, 0.8f};
+const Color kTextLight{0.96f, 0.96f, 0.96f, 1};
+const Color kGold{1.0f, 0.82f, 0.15f, 1};
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kButton{200, 60};
+
+/// A widget of `size` whose pivot sits on `anchor` of its parent, moved by `pos`.
+GameObject* Widget(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->AddComponentWith<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = r.pivot = anchor;
+        r.anchoredPosition = pos;
+        r.sizeDelta = size;
+    });
+    return go;
+}
+
+/// A widget over the whole of its parent.
+GameObject* Stretch(World& w, GameObject* parent, const std::string& name) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->AddComponentWith<RectTransform>([](RectTransform& r) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, 0};
+    });
+    return go;
+}
+
+Image* Paint(GameObject* go, Color c, bool catchesPresses = true) {
+    return go->AddComponentWith<Image>([&](Image& i) {
+        i.color = c;
+        i.raycastTarget = catchesPresses;
+    });
+}
+
+Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size, Vector2 anchor,
+            Vector2 pos, Vector2 box, TextAnchor align = TextAnchor::MiddleCenter, bool bold = false) {
+    GameObject* go = Widget(w, parent, name, anchor, pos, box);
+    return go->AddComponentWith<Text>([&](Text& t) {
+        t.text = text;
+        t.fontSize = size;
+        t.alignment = align;
+        t.color = kTextLight;
+        t.raycastTarget = false;
+        if (bold) t.fontStyle = FontStyle::Bold;
+    });
+}
+
+/// A push button with a face and a caption; `onClick` runs when it is pressed.
+GameObject* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
+                       Vector2 anchor, Vector2 pos, std::function<void()> onClick, Color face = kAccent,
+                       Vector2 size = kButton) {
+    GameObject* go = Widget(w, parent, name, anchor, pos, size);
+    Paint(go, face);
+    go->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
+    Label(w, go, "Label", caption, 24, kCentre, {0, 0}, size, TextAnchor::MiddleCenter, true);
+    return go;
+}
+
+/// A hidden full-screen overlay (dims and blocks the driving controls) with a centred window.
+GameObject* Overlay(World& w, GameObject* screens, const std::string& name, Vector2 window, GameObject*& body,
+                    const std::string& title) {
+    GameObject* panel = Stretch(w, screens, name);
+    Paint(panel, kDim);
+    body = Widget(w, panel, "Window", kCentre, {0, 0}, window);
+    Paint(body, kWindow);
+    if (!title.empty())
+        Label(w, body, "Title", title, 40, {0.5f, 1}, {0, -24}, {window.x - 40, 56}, TextAnchor::MiddleCenter, true);
+    panel->SetActive(false);
+    return panel;
+}
+
+/// A Filled image for rings and bars.
+Image* FillImage(GameObject* go, Color c, FillMethod method) {
+    return go->AddComponentWith<Image>([&](Image& i) {
+        i.color = c;
+        i.type = ImageType::Filled;
+        i.fillMethod = method;
+        i.fillOrigin = method == FillMethod::Horizontal ? 0 : 2;
+        i.raycastTarget = false;
+    });
+}
+
+/// Binds a parameterless operation of `target`, held by a Ref so a destroyed target is skipped.
+template <class T>
+std::function<void()> Call(T* target, void (T::*op)()) {
+    return [ref = Ref<T>(target), op] {
+        if (T* t = ref.get()) (t->*op)();
+    };
+}
+
+/// Binds an operation of whichever screen controller is live when pressed.
+std::function<void()> OnScreen(std::function<void(UIManagerObject&)> op) {
+    return [op = std::move(op)] {
+        if (UIManagerObject* ui = UIManagerObject::instance.get()) op(*ui);
+    };
+}
+
+/// Asks for a rewarded video granting `adType`, the way every video button of the game does.
+void RequestVideo(int adType) {
+    Data::AdType = adType;
+    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
+}
+
+/// A tap on a virtual button: down for one frame, then up.
+void TapVirtualButton(World& w, std::string_view name) {
+    Input& input = w.Service<Input>();
+    input.SetButton(name, true);
+    input.SetButton(name, false);
+}
+
+}  // namespace
+
+DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCoin) {
+    DriveControls d;
+    d.canvas = canvas;
+    // Cameras that take the screen for an intro hide the first child of the main canvas: the controls.
+    canvas->tag = "MainCanvas";
+    canvas->AddComponentWith<Canvas>([](Canvas& c) { c.sortingOrder = 0; });
+
+    d.AllControlsbuttons = Stretch(w, canvas, "AllControlsbuttons");
+    GameObject* controls = d.AllControlsbuttons;
+    d.PauseButton = MakeButton(w, controls, "PauseButton", "Pause", {0, 1}, {20, -20},
+                               OnScreen([](UIManagerObject& ui) { ui.ShowPauseMenu(); }), kControl, {140, 60});
+    // Right-hand column, below the mini-map in the top-right corner.
+    d.resetBtn = MakeButton(w, controls, "resetBtn", "Reset", {1, 0}, {-20, 420},
+                            OnScreen([](UIManagerObject& ui) { ui.ResetCar(); }), kControl, {170, 60});
+    d.RespawnButton = MakeButton(
+        w, controls, "RespawnButton", "Respawn", {1, 0}, {-20, 340},
+        [] {
+            if (LevelManger* m = LevelManger::instance.get()) m->GamePlayRespawn();
+        },
+        kControl, {170, 60});
+    // The respawns left (or "Ad"), in the button's corner.
+    Text* respawnsLeft = Label(w, d.RespawnButton, "textRespawn", "", 20, {1, 1}, {-4, -2}, {40, 24},
+                               TextAnchor::UpperRight, true);
+    respawnsLeft->color = kGold;
+    d.textRespawn = &respawnsLeft->gameObject();
+    d.hornButton = MakeButton(w, controls, "hornButton", "Horn", {1, 0}, {-20, 260},
+                              OnScreen([](UIManagerObject& ui) { ui.PlayHornSound(); }), kControl, {170, 60});
+    // The flight buttons appear where a level has a flight section.
+    d.flybutton = Widget(w, controls, "flybutton", {1, 0}, {-20, 180}, {170, 60});
+    Paint(d.flybutton, kBlue);
+    Label(w, d.flybutton, "Label", "Fly", 24, kCentre, {0, 0}, {170, 60}, TextAnchor::MiddleCenter, true);
+    d.flybutton->SetActive(false);
+    d.flyendButton = Widget(w, controls, "flyendButton", {1, 0}, {-20, 180}, {170, 60});
+    Paint(d.flyendButton, kBlue);
+    Label(w, d.flyendButton, "Label", "Land", 24, kCentre, {0, 0}, {170, 60}, TextAnchor::MiddleCenter, true);
+    d.flyendButton->SetActive(false);
+    d.speedoMeter = Widget(w, controls, "speedoMeter", {0, 0}, {20, 160}, {160, 60});
+
+    // The level timer sits in its own box: in free roam the timer hides the box, not the canvas.
+    // Light boxes with dark figures: the free-roam counter turns red, and black after an extension.
+    const Color clockFace{1, 1, 1, 0.85f};
+    const Color figures{0.1f, 0.1f, 0.12f, 1};
+    GameObject* timerBox = Widget(w, canvas, "TimerBox", {0.5f, 1}, {0, -16}, {220, 60});
+    Paint(timerBox, clockFace, false);
+    d.timerText = Label(w, timerBox, "timerText", "", 36, kCentre, {0, 0}, {220, 60}, TextAnchor::MiddleCenter, true);
+    d.timerText->color = figures;
+    d.TimeUptext = Label(w, canvas, "TimeUptext", "", 30, {0.5f, 1}, {0, -84}, {640, 48}, TextAnchor::MiddleCenter, true);
+    d.TimeUptext->color = kRed;
+    d.TimeUptext->gameObject().SetActive(false);
+    d.timer = timerBox->AddComponentWith<Timer>([&](Timer& t) {
+        t.timecounterText = d.timerText;
+        t.TimeUptext = d.TimeUptext;
+    });
+
+    d.FreeModeTimer = Widget(w, canvas, "FreeModeTimer", {0.5f, 1}, {0, -16}, {220, 84});
+    Paint(d.FreeModeTimer, clockFace, false);
+    Text* freeCount = Label(w, d.FreeModeTimer, "timecounterText", "", 36, {0.5f, 1}, {0, 0}, {220, 56},
+                            TextAnchor::MiddleCenter, true);
+    freeCount->color = figures;
+    freeCount->gameObject().AddComponent<Animator>()->SetEnabled(false);  // the warning pulse
+    Text* elapsed = Label(w, d.FreeModeTimer, "timeOnLevelComplete", "", 20, {0.5f, 0}, {0, 2}, {220, 26});
+    elapsed->color = figures;
+    d.freeTimer = d.FreeModeTimer->AddComponentWith<TimeController>([&](TimeController& t) {
+        t.timecounterText = freeCount;
+        t.TimeUptext = d.TimeUptext;
+        t.timeOnLevelComplete = elapsed;
+        t.timeForFreeCoin = timeForFreeCoin;
+    });
+    d.FreeModeTimer->SetActive(false);
+
+    // The coupling zone's standing ring.
+    GameObject* attach = Widget(w, canvas, "attachFiller", kCentre, {0, -120}, {120, 120});
+    d.attachFiller = FillImage(attach, kGreen, FillMethod::Radial360);
+    attach->SetActive(false);
+
+    // The refineries' shared ring; the button taps the stations' virtual filling buttons.
+    d.FillingRing = Widget(w, canvas, "FillingRing", kCentre, {0, -60}, {140, 140});
+    Paint(d.FillingRing, kControl, false);
+    d.fill = FillImage(Stretch(w, d.FillingRing, "Fill"), kGold, FillMethod::Radial360);
+    MakeButton(
+        w, d.FillingRing, "FillingButton", "Fill", {0.5f, 0}, {0, -76},
+        [ring = Ref<GameObject>(d.FillingRing)] {
+            if (GameObject* r = ring.get()) {
+                TapVirtualButton(r->world(), "Filling");
+                TapVirtualButton(r->world(), "FillingPark");
+            }
+        },
+        kAccent, {160, 56});
+    d.FillingRing->SetActive(false);
+
+    // The passenger zones' ring and fade (one zone is live at a time).
+    GameObject* passengerRing = Widget(w, canvas, "PassengerRing", kCentre, {0, -120}, {120, 120});
+    d.passengerRing = FillImage(passengerRing, kBlue, FillMethod::Radial360);
+    passengerRing->SetActive(false);
+    d.FadeImage = Stretch(w, canvas, "FadeImage");
+    Paint(d.FadeImage, Color{0, 0, 0, 0.6f}, false);
+    d.FadeImage->SetActive(false);
+
+    GameObject* counter = w.CreateGameObject("CounterUp");
+    d.counterUp = counter->AddComponent<CounterUp>();
+
+    // On the UI layer: the mini-map draws it, the world cameras leave it out.
+    GameObject* route = w.CreateGameObject("RouteLine");
+    route->layer = LayerMask::NameToLayer("UI");
+    d.lineRenderer = route->AddComponentWith<LineRenderer>([](LineRenderer& l) {
+        l.startColor = l.endColor = Color{1.0f, 0.85f, 0.2f, 1};
+        l.startWidth = l.endWidth = 3;
+    });
+
+    // Inside the driving controls: the map goes with them (coupling cut-scene, result screens).
+    GameObject* map = Stretch(w, canvas, "MapCanvas");
+    d.MapCanvas = map->AddComponentWith<Canvas>([](Canvas& c) { c.sortingOrder = 5; });
+    d.map = map->AddComponentWith<MiniMap>([&](MiniMap& m) {
+        m.viewSize = 120;
+        m.route = d.lineRenderer;
+    });
+    return d;
+}
+
+GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
+    GameplayScreens out;
+    out.canvas = Stretch(w, nullptr, "GameplayScreens");
+    GameObject* screens = out.canvas;
+    screens->AddComponentWith<Canvas>([](Canvas& c) { c.sortingOrder = 10; });
+    GameObject* body = nullptr;
+
+    // ---- the loading screen (made first so the result screens can point at it; drawn last) ----
+    GameObject* loading = Stretch(w, screens, "Loading");
+    Paint(loading, Color{0.05f, 0.06f, 0.08f, 1});
+    Label(w, loading, "Title", "Loading...", 44, kCentre, {0, 60}, {600, 70}, TextAnchor::MiddleCenter, true);
+    GameObject* barBack = Widget(w, loading, "LoadingBack", kCentre, {0, -20}, {640, 28});
+    Paint(barBack, kControl, false);
+    Image* bar = FillImage(Stretch(w, barBack, "LoadingBar"), kAccent, FillMethod::Horizontal);
+    SceneLoader* loader = loading->AddComponent<SceneLoader>();
+    loader->loadingScreen = loading;
+    loading->AddComponentWith<LoadingProgressBar>([&](LoadingProgressBar& p) {
+        p.loader = loader;
+        p.bar = bar;
+    });
+    loading->SetActive(false);
+
+    // ---- cut-scene letterbox, bubble, warning picture, confetti ----
+    GameObject* letterbox = Stretch(w, screens, "CutSceneObject");
+    Paint(Widget(w, letterbox, "TopBar", {0.5f, 1}, {0, 0}, {1280, 90}), Color::black, false);
+    Paint(Widget(w, letterbox, "BottomBar", {0.5f, 0}, {0, 0}, {1280, 90}), Color::black, false);
+    letterbox->SetActive(false);
+
+    GameObject* bubble = Widget(w, screens, "DialogShow", {0.5f, 1}, {0, -150}, {720, 90});
+    Paint(bubble, Color{1, 1, 1, 0.92f}, false);
+    Text* dialogText = Label(w, bubble, "DialogText", "", 26, kCentre, {0, 0}, {690, 80});
+    dialogText->color = Color{0.1f, 0.1f, 0.12f, 1};
+    bubble->SetActive(false);
+
+    GameObject* landslide = Widget(w, screens, "landslidingImage", {0.5f, 1}, {0, -250}, {160, 100});
+    Paint(landslide, kRed, false);
+    Label(w, landslide, "Label", "! Rocks", 26, kCentre, {0, 0}, {160, 100}, TextAnchor::MiddleCenter, true);
+    landslide->SetActive(false);
+
+    GameObject* confetti = Stretch(w, screens, "LevelCompleteConfiti");
+    {
+        const Color pieces[] = {kGold, kRed, kBlue, kGreen, Color{0.85f, 0.3f, 0.85f, 1}};
+        for (int i = 0; i < 24; ++i) {
+            // Scattered over the upper screen, the same every time.
+            const float x = 60.0f + static_cast<float>((i * 379) % 1160);
+            const float y = -40.0f - static_cast<float>((i * 211) % 420);
+            Paint(Widget(w, confetti, "Piece", {0, 1}, {x, y}, {18, 10}), pieces[i % 5], false);
+        }
+    }
+    confetti->SetActive(false);
+
+    // ---- objective panel ----
+    GameObject* objective = Overlay(w, screens, "ObjectivePanel", {760, 380}, body, "Objective");
+    Text* objectiveText = Label(w, body, "objectiveText", "", 28, kCentre, {0, 10}, {680, 200});
+    GameObject* okButton = MakeButton(w, body, "OkButton", "OK", {0.5f, 0}, {0, 30}, {});
+
+    // ---- pause menu ----
+    GameObject* pause = Overlay(w, screens, "pauseMenu", {640, 520}, body, "Paused");
+    GameObject* resume = MakeButton(w, body, "ResumeButton", "Resume", {0.5f, 1}, {0, -100}, {}, kGreen);
+    GameObject* pauseRestart = MakeButton(w, body, "RestartButton", "Restart", {0.5f, 1}, {0, -175}, {});
+    GameObject* pauseHome = MakeButton(w, body, "HomeButton", "Home", {0.5f, 1}, {0, -250}, {}, kBlue);
+    Label(w, body, "ControlsTitle", "Controls", 24, {0.5f, 0}, {0, 100}, {400, 36});
+    struct Scheme {
+        const char* button;
+        const char* caption;
+        const char* mark;
+        float x;
+    };
+    GameObject* marks[3] = {};
+    GameObject* schemeButtons[3] = {};
+    const Scheme schemes[3] = {{"SteeringButton", "Wheel", "stering", -200},
+                               {"ArrowsButton", "Arrows", "arrow", 0},
+                               {"TiltButton", "Tilt", "tild", 200}};
+    for (int i = 0; i < 3; ++i) {
+        schemeButtons[i] =
+            MakeButton(w, body, schemes[i].button, schemes[i].caption, {0.5f, 0}, {schemes[i].x, 30}, {}, kBlue,
+                       {180, 60});
+        marks[i] = Widget(w, schemeButtons[i], schemes[i].mark, {1, 1}, {-6, -6}, {18, 18});
+        Paint(marks[i], kGold, false);
+        marks[i]->SetActive(false);
+    }
+
+    // ---- time-up dialog (free roam) ----
+    GameObject* timeUp = Overlay(w, screens, "timeUpDialog", {640, 420}, body, "Time's Up");
+    Label(w, body, "Message", "Watch a video for more time, or try again.", 24, kCentre, {0, 40}, {580, 80});
+    GameObject* moreTime = MakeButton(w, body, "MoreTimeButton", "+2 min", {0.5f, 0}, {0, 110}, {}, kGreen);
+    GameObject* timeUpRestart = MakeButton(w, body, "RestartButton", "Restart", {0.5f, 0}, {-110, 30}, {});
+    GameObject* timeUpHome = MakeButton(w, body, "HomeButton", "Home", {0.5f, 0}, {110, 30}, {}, kBlue);
+
+    // ---- free continue offer ----
+    GameObject* freeRevive = Overlay(w, screens, "freeRevivePanel", {640, 440}, body, "Continue?");
+    GameObject* mainImage = Widget(w, body, "MainImage", kCentre, {0, 60}, {120, 120});
+    Paint(mainImage, kGreen, false);
+    Label(w, mainImage, "Label", "Free", 28, kCentre, {0, 0}, {120, 120}, TextAnchor::MiddleCenter, true);
+    GameObject* fillerBack = Widget(w, body, "FillerBack", kCentre, {0, -30}, {400, 20});
+    Paint(fillerBack, kControl, false);
+    Image* filler = FillImage(Stretch(w, fillerBack, "FillerBar"), kAccent, FillMethod::Horizontal);
+    Text* counterText = Label(w, body, "CounterText", "5", 40, kCentre, {0, -80}, {120, 56}, TextAnchor::MiddleCenter,
+                              true);
+    Text* missed = Label(w, body, "Missedtext", "Offer missed", 30, kCentre, {0, -80}, {400, 50});
+    missed->gameObject().SetActive(false);
+    GameObject* continueButton = MakeButton(w, body, "ContinueButton", "Continue", {0.5f, 0}, {0, 30}, {}, kGreen);
+    GameObject* native = Widget(w, body, "Native", kCentre, {0, 60}, {480, 120});
+    Paint(native, Color{0.2f, 0.22f, 0.26f, 1}, false);
+    native->SetActive(false);
+    GameObject* reviveButtons = Widget(w, body, "buttons", {0.5f, 0}, {0, 30}, {460, 60});
+    GameObject* reviveRestart = MakeButton(w, reviveButtons, "RestartButton", "Restart", {0, 0.5f}, {0, 0}, {});
+    GameObject* reviveHome = MakeButton(w, reviveButtons, "HomeButton", "Home", {1, 0.5f}, {0, 0}, {}, kBlue);
+    reviveButtons->SetActive(false);
+    freeRevive->AddComponentWith<FailContinueTimer>([&](FailContinueTimer& t) {
+        t.FillerBar = filler;
+        t.CounterText = counterText;
+        t.Missedtext = missed;
+        t.Button_ = continueButton;
+        t.MainImage = mainImage;
+        t.Native = native;
+        t.buttons = reviveButtons;
+    });
+
+    // ---- video revive offer ----
+    GameObject* review = Overlay(w, screens, "ReviewPanel", {640, 400}, body, "");
+    GameObject* failPanel = Stretch(w, body, "FailPanel");
+    Label(w, failPanel, "Title", "Revive?", 40, {0.5f, 1}, {0, -24}, {600, 56}, TextAnchor::MiddleCenter, true);
+    GameObject* drainBack = Widget(w, failPanel, "FillBack", kCentre, {0, 20}, {400, 20});
+    Paint(drainBack, kControl, false);
+    Image* drain = FillImage(Stretch(w, drainBack, "fillngBar"), kAccent, FillMethod::Horizontal);
+    GameObject* watch = MakeButton(w, failPanel, "WatchVideoButton", "Watch Video", {0.5f, 0}, {0, 40}, {}, kGreen,
+                                   {240, 60});
+    Text* lose = Label(w, body, "textLose", "", 28, kCentre, {0, 0}, {600, 80});
+    lose->gameObject().SetActive(false);
+    review->AddComponentWith<ReviweFail>([&](ReviweFail& r) {
+        r.fillngBar = drain;
+        r.textLose = lose;
+        r.buttonVieo = watch;
+        r.FailPanel = failPanel;
+    });
+
+    AudioClipRef tick;
+    if (const ClipLibrary* clips = w.FindService<ClipLibrary>()) tick = clips->Get(ClipLibrary::CoinTick);
+    const auto tickSource = [](GameObject* go) {
+        return go->AddComponentWith<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+    };
+    const auto row = [&](GameObject* parent, const char* caption, const char* valueName, float y) {
+        Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-140, y}, {260, 40},
+              TextAnchor::MiddleLeft);
+        return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true);
+    };
+
+    // ---- level-fail screen ----
+    GameObject* fail = Overlay(w, screens, "levelFailMenu", {680, 460}, body, "");
+    Text* levelFailText = Label(w, body, "levelFailText", "Level Failed", 40, {0.5f, 1}, {0, -24}, {640, 56},
+                                TextAnchor::MiddleCenter, true);
+    levelFailText->color = kRed;
+    Text* failCoins = row(body, "Coins", "CoinsText", -110);
+    Text* failBalance = row(body, "Balance", "BalanceText", -160);
+    Text* failTime = row(body, "Time", "TimeText", -210);
+    GameObject* failButtons = Widget(w, body, "AllButton", {0.5f, 0}, {0, 30}, {460, 60});
+    GameObject* failRestart = MakeButton(w, failButtons, "RestartButton", "Restart", {0, 0.5f}, {0, 0}, {});
+    GameObject* failHome = MakeButton(w, failButtons, "HomeButton", "Home", {1, 0.5f}, {0, 0}, {}, kBlue);
+    failButtons->SetActive(false);
+    AudioSource* failTicks = tickSource(fail);
+    fail->AddComponentWith<MoneyCounterFail>([&](MoneyCounterFail& m) {
+        m.rewradMoneyText = {failCoins, failBalance, failTime};
+        m.rate = 0.05f;
+        m.coinsSource = failTicks;
+        m.coinsCountSound = tick;
+        m.AllButton = failButtons;
+    });
+
+    // ---- level-complete screen ----
+    GameObject* complete = Overlay(w, screens, "levelCompleteMenu", {760, 560}, body, "Level Complete");
+    GameObject* stars = Widget(w, body, "Stars", {0.5f, 1}, {0, -90}, {260, 70});
+    for (int i = 0; i < 3; ++i) {
+        GameObject* star = Widget(w, stars, "Star" + std::to_string(i + 1), kCentre, {(i - 1) * 85.0f, 0}, {64, 64});
+        Paint(star, kGold, false);
+        // The grey cover lifts shortly after the stars appear.
+        GameObject* cover = Stretch(w, star, "Cover");
+        Paint(cover, Color{0.35f, 0.35f, 0.38f, 1}, false);
+        star->AddComponentWith<StarActive>([&](StarActive& s) { s.Star = cover; });
+    }
+    stars->SetActive(false);
+    Text* timeTaken = row(body, "Time", "timetocompleteLevel", -180);
+    Text* coins = row(body, "Coins", "CoinsText", -225);
+    Text* reward = row(body, "Reward", "RewardText", -270);
+    Text* balance = row(body, "Balance", "BalanceText", -315);
+    GameObject* doubleReward =
+        MakeButton(w, body, "DoubleRewardButton", "2x Reward (Video)", {0.5f, 0}, {0, 110}, [] { RequestVideo(4); },
+                   kGreen, {300, 56});
+    GameObject* allButton = Widget(w, body, "AllButton", {0.5f, 0}, {0, 30}, {680, 60});
+    GameObject* next = MakeButton(w, allButton, "NextButton", "Next", {1, 0.5f}, {0, 0}, {}, kGreen);
+    GameObject* restart = MakeButton(w, allButton, "RestartButton", "Restart", kCentre, {0, 0}, {});
+    GameObject* home = MakeButton(w, allButton, "HomeButton", "Home", {0, 0.5f}, {0, 0}, {}, kBlue);
+    allButton->SetActive(false);
+    AudioSource* ticks = tickSource(complete);
+    LevelCompleteScript* script = complete->AddComponentWith<LevelCompleteScript>([&](LevelCompleteScript& s) {
+        s.timetocompleteLevel = timeTaken;
+        s.nextbutton = next;
+        s.restartButton = restart;
+        s.LOADING = loading;
+        s.starobj = stars;
+    });
+    complete->AddComponentWith<MoneyCounterAdd>([&](MoneyCounterAdd& m) {
+        m.rewradMoneyText = {coins, reward, balance};
+        m.rate = 0.05f;
+        m.coinsSource = ticks;
+        m.coinsCountSound = tick;
+        m.AllButton = allButton;
+        m.startsObj = stars;
+        m.DoubleRewardBtn = doubleReward;
+    });
+
+    // ---- a continue panel shown on request ----
+    GameObject* continuePanel = Overlay(w, screens, "ContinuePannel", {560, 240}, body, "Continue");
+    Label(w, body, "Message", "Get ready to drive on.", 26, kCentre, {0, -10}, {500, 60});
+
+    // ---- shutter flash, then the loading screen over everything ----
+    GameObject* shutter = Stretch(w, screens, "cameraShutter");
+    Paint(shutter, Color::white, false);
+    shutter->SetActive(false);
+    loading->transform().SetAsLastSibling();
+
+    // Markers with no picture of their own: the overlay screens draw whenever they are shown.
+    GameObject* uicamera = w.CreateGameObject("uicamera", screens);
+    uicamera->SetActive(false);
+    GameObject* intro = w.CreateGameObject("AnimatedCamera", screens);
+    intro->SetActive(false);
+
+    GameObject* uiObject = w.CreateGameObject("UIManagerObject");
+    UIManagerObject* ui = uiObject->AddComponentWith<UIManagerObject>([&](UIManagerObject& u) {
+        u.pauseMenu = pause;
+        u.levelCompleteMenu = complete;
+        u.timeUpDialog = timeUp;
+        u.levelFailMenu = fail;
+        u.ObjectivePanel = objective;
+        u.objectiveText = objectiveText;
+        u.freeRevivePanel = freeRevive;
+        u.ReviewPanel = review;
+        u.ContinuePannel = continuePanel;
+        u.Loading = loading;
+        u.DialogShow = bubble;
+        u.dialogText = dialogText;
+        u.landslidingImage = landslide;
+        u.resetBtn = drive.resetBtn;
+        u.levelFailText = levelFailText;
+        u.LevelCompleteConfiti = confetti;
+        u.uicamera = uicamera;
+        u.cameraShutter = shutter;
+        u.AnimatedCamera = intro;
+        u.AllControlsbuttons = drive.AllControlsbuttons;
+        u.CutSceneObject = letterbox;
+        u.speedoMeter = drive.speedoMeter;
+        u.MapCanvas = drive.MapCanvas;
+        u.timerText = drive.timerText;
+        u.stering = marks[0];
+        u.arrow = marks[1];
+        u.tild = marks[2];
+    });
+    out.ui = ui;
+
+    const auto bind = [](GameObject* button, std::function<void()> fn) {
+        button->GetComponent<Button>()->onClick.AddListener(std::move(fn));
+    };
+    bind(okButton, Call(ui, &UIManagerObject::DisableObjectivePanel));
+    bind(resume, Call(ui, &UIManagerObject::HidePauseMenu));
+    bind(pauseRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    bind(pauseHome, Call(ui, &UIManagerObject::RedirectToHome));
+    for (int i = 0; i < 3; ++i)
+        bind(schemeButtons[i], [ref = Ref<UIManagerObject>(ui), i] {
+            if (UIManagerObject* u = ref.get()) u->SetControlls(i);
+        });
+    // More time once: the button goes when used.
+    bind(moreTime, [ref = Ref<UIManagerObject>(ui), timer = Ref<TimeController>(drive.freeTimer),
+                    button = Ref<GameObject>(moreTime)] {
+        if (TimeController* t = timer.get()) t->TimeReward();
+        if (UIManagerObject* u = ref.get()) u->HideTimeUp();
+        if (GameObject* b = button.get()) b->SetActive(false);
+    });
+    bind(timeUpRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    bind(timeUpHome, Call(ui, &UIManagerObject::RedirectToHome));
+    bind(continueButton, Call(ui, &UIManagerObject::FreeContinue));
+    bind(reviveRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    bind(reviveHome, Call(ui, &UIManagerObject::RedirectToHome));
+    bind(watch, Call(ui, &UIManagerObject::VideoContinue));
+    bind(failRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    bind(failHome, Call(ui, &UIManagerObject::RedirectHome));
+    bind(next, Call(script, &LevelCompleteScript::NextButtonEvent));
+    bind(restart, Call(script, &LevelCompleteScript::ReplayButtonEvent));
+    bind(home, Call(script, &LevelCompleteScript::RedirectHome));
+    return out;
+}
