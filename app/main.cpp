@@ -109,6 +109,8 @@ int RunDesktop(Options opt, Clock::time_point processStart, std::unique_ptr<Desk
     // At the window the player goes on from the screens; only a driven run ends at its result.
     opt.run.defaultLimits = false;
     opt.run.stopAtResult = opt.run.autopilot || !opt.run.inputFile.empty();
+    // A picture of a result is of its screen once the figures have counted up.
+    if (!opt.screenshot.empty()) opt.run.showResultFor = 30;
     const std::optional<int64_t> frameLimit = opt.run.frames;
     Runner runner(world, opt.run);
     session->Attach(world);

@@ -286,8 +286,9 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
             cp->SetActive(false);
             c->checkpoints.push_back(cp);
         }
-        // What the chain leads to: the destination, else the station that ends the level,
-        // else the passenger's pick-up. It appears when the chain is done.
+        // What the chain leads to: the destination, else the station that ends the level (its
+        // component's object, zone included: the station wakes when the chain is done), else
+        // the passenger's pick-up. It appears when the chain is done.
         GameObject* finalPoint = c->finish;
         if (!finalPoint)
             for (size_t i = 0; i < def.stations.size() && !finalPoint; ++i)

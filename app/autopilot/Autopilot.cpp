@@ -9,12 +9,16 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Button.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/UiQuery.h"
 #include "game/level_play/Checkpoint.h"
 #include "game/level_play/CheckpointController.h"
+#include "game/level_play/DrawMapPath.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
+#include "game/level_play/TriggerObject.h"
 #include "game/level_play/UIManagerObject.h"
 #include "scenes/LevelContent.h"
 #include "scenes/content/ContentCache.h"
@@ -28,8 +32,13 @@ namespace {
 float Heading(Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 bool Live(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+float Length(const std::vector<Vector3>& points) {
+    float total = 0;
+    for (size_t i = 1; i < points.size(); ++i) total += Flat(points[i - 1], points[i]);
+    return total;
+}
 
-/// Seconds between route plans, and how far off its route the truck may get before a new one (m).
+/// Seconds between route checks, and how far off its route the truck may get before a new one (m).
 constexpr double kReplanSeconds = 2.0;
 constexpr float kOffRoute = 12.0f;
 /// A route corner counts as passed this close (m).
@@ -45,10 +54,39 @@ constexpr float kDetourSide = 14.0f;
 constexpr float kDetourAhead = 4.0f;
 /// A road serves as the route when both the truck and the goal are this close to it (m).
 constexpr float kRoadReach = 40.0f;
+/// The road is taken over the route line unless it is this much longer: it keeps to the
+/// graded ground a loaded tanker climbs safely.
+constexpr float kRoadDetour = 1.35f;
+/// The route line leads to the goal when it ends this close to it (m).
+constexpr float kLineEndReach = 8.0f;
 /// How far ahead along the route the curve is judged (m).
 constexpr float kCornerLook = 30.0f;
+/// A jump this far between two ticks (m) is a respawn, not driving.
+constexpr float kTeleport = 15.0f;
+/// Zones: the truck's centre this far inside the box counts as in (m).
+constexpr float kZoneMargin = 1.5f;
+
+/// Longest wait (s of game time) for a station that has started to take the truck.
+constexpr double kStationTakesTruck = 1.5;
+
+/// Exact names of the buttons it presses, on the screens that carry them.
+constexpr const char* kObjectiveOk = "OkButton";
+constexpr const char* kFreeContinue = "ContinueButton";
+constexpr const char* kResume = "ResumeButton";
 
 }  // namespace
+
+Autopilot::Autopilot(World& world) : world_(world) {
+    // A zone's ring fills as the truck rolls through; the station takes the truck a moment later.
+    auto station = [this] { stationWait_ = world_.time().time() + kStationTakesTruck; };
+    parkSub_ = TriggerObject::OnParkRefinery.Subscribe(station);
+    oilSub_ = TriggerObject::OnOilRefinery.Subscribe(station);
+}
+
+Autopilot::~Autopilot() {
+    TriggerObject::OnParkRefinery.Unsubscribe(parkSub_);
+    TriggerObject::OnOilRefinery.Unsubscribe(oilSub_);
+}
 
 const LevelContent* Autopilot::Level() const {
     // The level manager's settings sit on the root of the content in play.
@@ -58,14 +96,16 @@ const LevelContent* Autopilot::Level() const {
 }
 
 void Autopilot::Look() {
-    // Scanning the scene by tag is costly: a glance twice a second is plenty for zones and coins.
+    // Scanning the scene is costly: a glance twice a second is plenty for zones and coins.
     const double now = world_.time().time();
     if (now < nextLook_) return;
     nextLook_ = now + 0.5;
-    stations_.clear();
+    zones_.clear();
     coins_.clear();
     for (const char* tag : {"FuelPark", "Park"})
-        for (GameObject* zone : world_.FindGameObjectsWithTag(tag)) stations_.emplace_back(zone);
+        for (GameObject* zone : world_.FindGameObjectsWithTag(tag)) zones_.emplace_back(zone);
+    for (const char* name : {"PassengerPickup", "PassengerDropoff"})
+        if (GameObject* zone = world_.Find(name)) zones_.emplace_back(zone);
     for (GameObject* coin : world_.FindGameObjectsWithTag("coin")) coins_.emplace_back(coin);
 }
 
@@ -75,24 +115,40 @@ bool Autopilot::PickGoal(GameObject& truck, Goal& goal) {
     const TrailerCoupling* coupling = truck.GetComponent<TrailerCoupling>();
 
     if (level && Live(level->attach) && !(coupling && coupling->IsAttached())) {
-        goal = {"coupling zone", level->attach->transform().position(), true, 2.5f, false};
+        goal = {"coupling zone", level->attach->transform().position(), true, 2.5f, level->attach.get()};
         return true;
     }
     Look();
-    // Filling stations: the nearest zone still there.
-    const GameObject* station = nullptr;
-    for (const Ref<GameObject>& zone : stations_)
-        if (Live(zone) && (!station || Flat(zone->transform().position(), at) < Flat(station->transform().position(), at)))
-            station = zone.get();
-    if (station) {
-        goal = {"filling station", station->transform().position(), true, 2.5f, true};
+    // The nearest objective zone still there: a station, the passenger's pick-up or drop-off.
+    GameObject* zone = nullptr;
+    for (const Ref<GameObject>& z : zones_)
+        if (Live(z) && (!zone || Flat(z->transform().position(), at) < Flat(zone->transform().position(), at)))
+            zone = z.get();
+    const Checkpoint* current = nullptr;
+    if (const CheckpointController* chain = CheckpointController::instance.get()) {
+        if (const Checkpoint* c = chain->CurrentCheckpoint.get(); c && c->gameObject().activeInHierarchy()) current = c;
+        // The chain shows its first checkpoint a moment after the start: that one is next.
+        if (!current && !chain->CurrentCheckpoint && chain->CheckpointId == 0 && !chain->CheckpointsList.empty())
+            current = chain->CheckpointsList.front().get();
+    }
+    // Stations and passengers sit along the chain: whichever of the two is nearer comes first,
+    // and a zone once headed for stays the goal while it is there (the road may wind past a
+    // checkpoint on the way).
+    for (const Ref<GameObject>& z : zones_)
+        if (Live(z) && goalZone_ == z) zone = z.get();
+    if (zone && (zone == goalZone_.get() || !current ||
+                 Flat(current->transform().position(), at) >= Flat(zone->transform().position(), at))) {
+        goalZone_ = Ref<GameObject>(zone);
+        const bool station = zone->tag == "Park" || zone->tag == "FuelPark";
+        goal = {station ? "filling station" : zone->name == "PassengerPickup" ? "passenger pick-up" : "passenger drop-off",
+                zone->transform().position(), true, 2.5f, zone};
         return true;
     }
-    if (const CheckpointController* chain = CheckpointController::instance.get())
-        if (const Checkpoint* current = chain->CurrentCheckpoint.get(); current && current->gameObject().activeInHierarchy()) {
-            goal = {"checkpoint " + std::to_string(chain->CheckpointId + 1), current->transform().position(), false, 4};
-            return true;
-        }
+    if (current) {
+        const CheckpointController& chain = *CheckpointController::instance;
+        goal = {"checkpoint " + std::to_string(chain.CheckpointId + 1), current->transform().position(), false, 4};
+        return true;
+    }
     if (level && Live(level->finish)) {
         goal = {"destination", level->finish->transform().position(), true, 3};
         return true;
@@ -113,7 +169,36 @@ bool Autopilot::PickGoal(GameObject& truck, Goal& goal) {
     return false;
 }
 
-bool Autopilot::RoadRoute(Vector3 from, Vector3 to) {
+bool Autopilot::Arrived(const Goal& goal, Vector3 p, float margin) const {
+    if (goal.zone)
+        if (const BoxCollider* box = goal.zone->GetComponent<BoxCollider>()) {
+            const Vector3 local = goal.zone->transform().InverseTransformPoint(p) - box->center();
+            const Vector3 half = box->size() * 0.5f;
+            // Never demand more than the middle of a small box.
+            const float mx = std::min(margin, half.x * 0.5f), mz = std::min(margin, half.z * 0.5f);
+            return std::fabs(local.x) < half.x - mx && std::fabs(local.z) < half.z - mz;
+        }
+    return Flat(p, goal.position) < goal.radius;
+}
+
+LineRenderer* Autopilot::RouteLine() {
+    // The line the route draws into (the level manager's), else the scene's "RouteLine".
+    if (const DrawMapPath* route = DrawMapPath::instance.get(); route && route->line) return route->line.get();
+    if (!routeLine_) routeLine_ = Ref<GameObject>(world_.Find("RouteLine"));
+    return routeLine_ ? routeLine_->GetComponent<LineRenderer>() : nullptr;
+}
+
+bool Autopilot::LineRoute(Vector3 from, Vector3 to, std::vector<Vector3>& out) {
+    // The mini-map's line, drawn from where the truck is to where the level points it.
+    const LineRenderer* line = RouteLine();
+    if (!line || line->positionCount() < 2) return false;
+    const Vector3 last = line->WorldPosition(line->positionCount() - 1);
+    if (Flat(last, to) > kLineEndReach || Flat(line->WorldPosition(0), from) > kOffRoute) return false;
+    for (int i = 0; i < line->positionCount(); ++i) out.push_back(line->WorldPosition(i));
+    return true;
+}
+
+bool Autopilot::RoadRoute(Vector3 from, Vector3 to, std::vector<Vector3>& out) {
     const LevelContent* level = Level();
     if (!level) return false;
     if (level->def.environment != roadsOf_) {
@@ -140,26 +225,43 @@ bool Autopilot::RoadRoute(Vector3 from, Vector3 to) {
     if (!pick) return false;
     // Along the road from the point nearest the truck to the one nearest the goal, either way.
     for (size_t i = a;; i = b > a ? i + 1 : i - 1) {
-        path_.push_back({(*pick)[i].x, from.y, (*pick)[i].y});
+        out.push_back({(*pick)[i].x, from.y, (*pick)[i].y});
         if (i == b) break;
     }
+    out.push_back(to);
     return true;
 }
 
 void Autopilot::Plan(Vector3 from, const Goal& goal) {
     path_.clear();
     next_ = 0;
+    detour_ = false;
     plannedAt_ = world_.time().time();
-    // The road is the careful way; the navigation mesh knows the rest of the land.
-    if (RoadRoute(from, goal.position)) {
-        path_.push_back(goal.position);
-        return;
+    ++plans_;
+    std::vector<Vector3> line, road;
+    const bool hasLine = LineRoute(from, goal.position, line);
+    const bool hasRoad = RoadRoute(from, goal.position, road);
+    plannedWithLine_ = hasLine;
+    // The route line knows the whole walkable land; the road is the graded way and wins
+    // where it is not much of a detour.
+    if (hasLine && !(hasRoad && Length(road) < Length(line) * kRoadDetour)) {
+        path_ = std::move(line);
+        source_ = RouteSource::Line;
+        ++linePlans_;
+    } else if (hasRoad) {
+        path_ = std::move(road);
+        source_ = RouteSource::Road;
+    } else {
+        NavMeshPath route;
+        const NavigationWorld* nav = world_.FindService<NavigationWorld>();
+        if (nav && nav->CalculatePath(from, goal.position, NavMesh::AllAreas, route) &&
+            route.status != NavMeshPathStatus::PathInvalid && route.corners.size() >= 2) {
+            path_ = route.corners;
+            source_ = RouteSource::NavMesh;
+        } else {
+            source_ = RouteSource::Straight;
+        }
     }
-    NavMeshPath route;
-    const NavigationWorld* nav = world_.FindService<NavigationWorld>();
-    if (nav && nav->CalculatePath(from, goal.position, NavMesh::AllAreas, route) &&
-        route.status != NavMeshPathStatus::PathInvalid && route.corners.size() >= 2)
-        path_ = route.corners;
     // The mesh leads to the nearest reachable point; the goal itself is where the player aims.
     if (path_.empty() || Flat(path_.back(), goal.position) > 1) path_.push_back(goal.position);
 }
@@ -183,44 +285,29 @@ float Autopilot::CornerAngleAhead() const {
     return std::fabs(Mathf::DeltaAngle(Heading(in), Heading(out)));
 }
 
-void Autopilot::Feed(float throttle, float brake, float steer, bool handbrake, bool fill) {
+void Autopilot::Feed(float throttle, float brake, float steer, bool handbrake, bool filling, bool fillingPark) {
     Input& input = world_.Service<Input>();
     // The on-screen joystick: up is gas, down is brake (and reverse from a standstill).
     input.SetAxis("Vertical", Mathf::Clamp(throttle - brake, -1.0f, 1.0f));
     input.SetAxis("Horizontal", Mathf::Clamp(steer, -1.0f, 1.0f));
     input.SetButton(MobileInputManager::kHandbrakeButton, handbrake);
-    input.SetButton("Filling", fill);
-    input.SetButton("FillingPark", fill);
+    input.SetButton("Filling", filling);
+    input.SetButton("FillingPark", fillingPark);
+    parkButtonDown_ = fillingPark;
     holding_ = true;
 }
 
 void Autopilot::Release() {
     if (!holding_) return;
-    Feed(0, 0, 0, false, false);
+    Feed(0, 0, 0, false, false, false);
     holding_ = false;
 }
 
-bool Autopilot::PressIn(GameObject* panel, const std::vector<std::string>& prefer) {
-    if (!panel || !panel->activeInHierarchy()) return false;
-    const std::vector<Button*> buttons = panel->GetComponentsInChildren<Button>();
-    Button* pick = nullptr;
-    for (const std::string& name : prefer) {
-        for (Button* b : buttons)
-            if (b->IsInteractable() && b->gameObject().name.find(name) != std::string::npos) {
-                pick = b;
-                break;
-            }
-        if (pick) break;
-    }
-    if (!pick)
-        for (Button* b : buttons)
-            if (b->IsInteractable()) {
-                pick = b;
-                break;
-            }
-    if (!pick) return false;
-    pressed_.push_back(pick->gameObject().name);
-    return pick->Press();
+bool Autopilot::PressIn(GameObject* panel, const char* button) {
+    // Only the named button of a screen that is up: a panel's other buttons leave the level.
+    if (!panel || !panel->activeInHierarchy() || !UiQuery::Press(panel, button)) return false;
+    pressed_.emplace_back(button);
+    return true;
 }
 
 void Autopilot::PressScreens() {
@@ -228,11 +315,12 @@ void Autopilot::PressScreens() {
     const double now = world_.time().unscaledTime();
     if (now < nextScreenCheck_) return;
     nextScreenCheck_ = now + 0.5;
+    UIManagerObject* ui = UIManagerObject::instance.get();
     // The objective panel: read, then closed with its button.
-    PressIn(world_.Find("ObjectivePanel"), {"Ok", "OK", "Play", "Start", "Close", "Continue"});
-    if (UIManagerObject* ui = UIManagerObject::instance.get()) {
-        PressIn(ui->freeRevivePanel.get(), {"Continue", "Revive", "Free", "Ok"});
-        PressIn(ui->pauseMenu.get(), {"Resume", "Continue", "Play"});
+    PressIn(ui && ui->ObjectivePanel ? ui->ObjectivePanel.get() : world_.Find("ObjectivePanel"), kObjectiveOk);
+    if (ui) {
+        PressIn(ui->freeRevivePanel.get(), kFreeContinue);
+        PressIn(ui->pauseMenu.get(), kResume);
     }
 }
 
@@ -241,53 +329,70 @@ void Autopilot::Tick() {
     LevelManger* manager = LevelManger::instance.get();
     GameObject* truck = manager ? manager->selectPlayer.get() : nullptr;
     const VehicleController* vc = truck ? truck->GetComponent<VehicleController>() : nullptr;
+    const Rigidbody* body = truck ? truck->GetComponent<Rigidbody>() : nullptr;
+    const bool parked = body && body->isKinematic();  // a station or the game holds it in place
+    if (parked && truck->activeInHierarchy()) {
+        // Held in place: by a station (the fill button down, and the press-to-start one pressed
+        // again and again, as it counts when it goes down) or by the game at the end, where
+        // the buttons do nothing.
+        stationWait_ = -1;
+        Feed(0, 0, 0, false, true, !parkButtonDown_);
+        return;
+    }
     // Cut-scenes take the truck away or switch its controls off: hands off until they give it back.
     if (!truck || !truck->activeInHierarchy() || !vc || !vc->enabled()) {
         goalName_.clear();
+        hasLastPos_ = false;
         Release();
         return;
     }
     const double now = world_.time().time();
-    const Rigidbody* body = truck->GetComponent<Rigidbody>();
-    const bool parked = body && body->isKinematic();  // a station or the game holds it in place
+    const Vector3 pos = truck->transform().position();
+    // Put back at a checkpoint (respawn, continue): whatever it was doing is moot.
+    const bool jumped = hasLastPos_ && Flat(pos, lastPos_) > kTeleport;
+    lastPos_ = pos;
+    hasLastPos_ = true;
+    if (jumped) reverseUntil_ = -1, stillSince_ = -1, turning_ = false;
+
+    // A station has started and is about to take the truck: stand by for it.
+    if (now < stationWait_) {
+        Feed(0, std::fabs(vc->speed()) > 3 ? 1.0f : 0.0f, 0, true, false, false);
+        return;
+    }
 
     Goal goal;
     if (!PickGoal(*truck, goal)) {
         goalName_.clear();
-        Feed(0, 0, 0, true, false);
+        Feed(0, 0, 0, true, false, false);
         return;
     }
-    const Vector3 pos = truck->transform().position();
     const bool newGoal = goal.name != goalName_ || Flat(goal.position, goalPos_) > 1;
-    if (newGoal) {
+    if (newGoal || jumped) {
         goalName_ = goal.name;
         goalPos_ = goal.position;
         Plan(pos, goal);
-    } else if (now - plannedAt_ > kReplanSeconds) {
-        // Off the route (pushed, slid, backed out): plan again from here.
+    } else if (now - plannedAt_ > kReplanSeconds && now >= reverseUntil_ && !(detour_ && next_ == 0)) {
+        // Off the route (pushed, slid, backed out), or the route line has caught up with a
+        // new target: plan again from here.
         const Vector3 a = path_[next_ > 0 ? next_ - 1 : 0], b = path_[next_];
         const Vector3 ab{b.x - a.x, 0, b.z - a.z};
         const float len = ab.magnitude();
         const float off = len > 0.1f ? std::fabs((pos.x - a.x) * ab.z - (pos.z - a.z) * ab.x) / len : Flat(pos, a);
-        if (off > kOffRoute) Plan(pos, goal);
+        std::vector<Vector3> line;
+        const bool lineNow = !plannedWithLine_ && LineRoute(pos, goal.position, line);
+        if (off > kOffRoute || lineNow) Plan(pos, goal);
         else plannedAt_ = now;
     }
 
     const float speed = vc->speed();
     const float distance = Flat(pos, goal.position);
-    if (goal.stop && distance < goal.radius) {
-        // There: stand still on the handbrake (the brake pedal held at a standstill would reverse).
+    if (goal.stop && Arrived(goal, pos, kZoneMargin)) {
+        // There: stand still on the handbrake (the brake pedal held at a standstill would reverse);
+        // at a station, ready to fill as soon as it takes the truck.
         stillSince_ = -1;
-        filling_ = goal.fill;
-        Feed(0, std::fabs(speed) > 3 ? 1.0f : 0.0f, 0, true, goal.fill);
+        Feed(0, std::fabs(speed) > 3 ? 1.0f : 0.0f, 0, true, false, false);
         return;
     }
-    if (parked) {
-        // Held by the station's sequence: keep the fill button down until it lets go.
-        Feed(0, 0, 0, false, filling_);
-        return;
-    }
-    filling_ = false;
 
     const Vector3 aim = Aim(pos, truck->transform().forward());
     const Vector3 to{aim.x - pos.x, 0, aim.z - pos.z};
@@ -299,7 +404,7 @@ void Autopilot::Tick() {
         if (turning_ && std::fabs(err) < 30) {
             reverseUntil_ = -1;  // facing it again
         } else {
-            Feed(0, 1, reverseSteer_, false, false);
+            Feed(0, 1, reverseSteer_, false, false, false);
             return;
         }
     }
@@ -310,7 +415,7 @@ void Autopilot::Tick() {
         turning_ = true;
         reverseUntil_ = now + kTurnReverseSeconds;
         reverseSteer_ = err > 0 ? -1.0f : 1.0f;
-        Feed(0, 1, reverseSteer_, false, false);
+        Feed(0, 1, reverseSteer_, false, false, false);
         return;
     }
 
@@ -347,9 +452,10 @@ void Autopilot::Tick() {
             Plan(pos, goal);
             path_.insert(path_.begin(), pos + Vector3{right.x, 0, right.z}.normalized() * (side * kDetourSide) +
                                             flatForward * kDetourAhead);
+            detour_ = true;  // kept until reached, whatever the route checks say
         }
     } else {
         stillSince_ = -1;
     }
-    Feed(throttle, brake, steer, false, false);
+    Feed(throttle, brake, steer, false, false, false);
 }

@@ -7,12 +7,24 @@
 // it heads for it reads off the scene as the player reads the arrows and the
 // map. Call Tick once before every frame.
 //
-// Goals, first match wins: the coupling zone while the tanker is not coupled,
-// a filling station's zone, the active checkpoint, the destination, the
-// parking spot, and in free roam the nearest coin. It steers along the
-// navigation path to the goal when there is one (straight at it otherwise),
-// slows for curves, descents and the goal itself, stops in zones and holds the
-// fill buttons at stations, and backs out when it has been stuck a while.
+// Goals, first match wins: the coupling zone while the tanker is not coupled;
+// then the nearer of the active checkpoint and the nearest objective zone
+// still there (a filling station's "Park" / "FuelPark" zone, the passenger
+// pick-up or drop-off); then the destination, the parking spot, and in free
+// roam the nearest coin. It steers along the mini-map's route line when that
+// leads to the goal, along the level's road when the road is the gentler way
+// there, and over the navigation mesh (straight at the goal at worst). It
+// slows for curves, descents and the goal, stops inside zones, and backs out
+// when it has been stuck a while.
+//
+// Stations: once the zone's ring is full it stands by on the handbrake until
+// the station takes the truck; then it holds "Filling" and presses
+// "FillingPark" until the station lets go. Passenger zones: it stands inside
+// until the ring is full.
+//
+// Screens: it closes the objective panel ("OkButton"), takes the free
+// continue ("ContinueButton" on the free revive panel) and resumes a paused
+// game ("ResumeButton"). It never presses a result screen's buttons.
 
 #include <string>
 #include <vector>
@@ -23,6 +35,7 @@
 
 class GameObject;
 class LevelContent;
+class LineRenderer;
 class World;
 
 class Autopilot {
@@ -34,19 +47,30 @@ public:
     /// How long a backing-out lasts (s of game time).
     static constexpr float kReverseSeconds = 4.0f;
 
-    explicit Autopilot(World& world) : world_(world) {}
+    /// Where a plan's points came from.
+    enum class RouteSource { None, Line, Road, NavMesh, Straight };
+
+    explicit Autopilot(World& world);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
 
     /// Decides this frame's input and presses due screen buttons (before the frame runs).
     void Tick();
     /// Lets go of everything it holds.
     void Release();
 
-    /// What it heads for now ("coupling zone", "checkpoint", ...; "" when idle).
+    /// What it heads for now ("coupling zone", "checkpoint 2", "filling station", ...; "" when idle).
     const std::string& goal() const { return goalName_; }
+    /// Where the current plan came from.
+    RouteSource route() const { return source_; }
     /// Times it backed out after getting stuck.
     int reversals() const { return reversals_; }
     /// Screen buttons it pressed, by object name, in order.
     const std::vector<std::string>& pressed() const { return pressed_; }
+    /// Plans made from the mini-map's route line, and in all.
+    int linePlans() const { return linePlans_; }
+    int plans() const { return plans_; }
 
 private:
     struct Goal {
@@ -54,10 +78,10 @@ private:
         Vector3 position;
         /// Stop inside (zones, parking) rather than drive through.
         bool stop = false;
-        /// Within this horizontal distance (m) it counts as there.
+        /// Within this horizontal distance (m) it counts as there (zones use their box).
         float radius = 3;
-        /// Hold the fill buttons once there.
-        bool fill = false;
+        /// The zone's object, when the goal is a zone.
+        const GameObject* zone = nullptr;
     };
 
     bool PickGoal(GameObject& truck, Goal& goal);
@@ -66,22 +90,35 @@ private:
     /// Refreshes the zones and coins it knows of, now and then.
     void Look();
     void Plan(Vector3 from, const Goal& goal);
+    /// The mini-map's route to `to`, when the line leads there.
+    bool LineRoute(Vector3 from, Vector3 to, std::vector<Vector3>& out);
     /// The route along a road of the level's environment, when the truck and the goal are both near one.
-    bool RoadRoute(Vector3 from, Vector3 to);
+    bool RoadRoute(Vector3 from, Vector3 to, std::vector<Vector3>& out);
+    LineRenderer* RouteLine();
     Vector3 Aim(Vector3 from, Vector3 forward);
     float CornerAngleAhead() const;
     void PressScreens();
-    bool PressIn(GameObject* panel, const std::vector<std::string>& prefer);
-    void Feed(float throttle, float brake, float steer, bool handbrake, bool fill);
+    bool PressIn(GameObject* panel, const char* button);
+    void Feed(float throttle, float brake, float steer, bool handbrake, bool filling, bool fillingPark);
+    /// `p` lies inside `goal` (its zone's box less `margin`, or its radius).
+    bool Arrived(const Goal& goal, Vector3 p, float margin) const;
 
     World& world_;
     std::string goalName_;
     Vector3 goalPos_;
     std::vector<Vector3> path_;
+    RouteSource source_ = RouteSource::None;
+    /// The route line led to the goal when the plan was made.
+    bool plannedWithLine_ = false;
+    /// The objective zone it heads for, once chosen.
+    Ref<GameObject> goalZone_;
     /// Centre lines of the roads of `roadsOf_` (the environment in play).
     std::string roadsOf_;
     std::vector<std::vector<Vector2>> roads_;
+    Ref<GameObject> routeLine_;
     size_t next_ = 0;
+    /// The first corner is a way round an obstacle.
+    bool detour_ = false;
     double plannedAt_ = -1e9;
     double stillSince_ = -1;
     double reverseUntil_ = -1;
@@ -89,11 +126,18 @@ private:
     /// The back-up is part of a tight turn (ends once the aim is ahead).
     bool turning_ = false;
     int reversals_ = 0;
+    int linePlans_ = 0, plans_ = 0;
     double nextScreenCheck_ = 0;
     bool holding_ = false;
-    /// Stopped in a station's zone: hold the fill buttons while the station keeps the truck.
-    bool filling_ = false;
+    /// Until then it stands by for a station that has started (s of game time).
+    double stationWait_ = -1;
+    int parkSub_ = 0, oilSub_ = 0;
+    /// "FillingPark" was down last tick (it counts when it goes down).
+    bool parkButtonDown_ = false;
+    /// Where the truck was at the last tick, to notice a respawn.
+    Vector3 lastPos_;
+    bool hasLastPos_ = false;
     std::vector<std::string> pressed_;
-    std::vector<Ref<GameObject>> stations_, coins_;
+    std::vector<Ref<GameObject>> zones_, coins_;
     double nextLook_ = 0;
 };

@@ -5,11 +5,18 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "engine/core/Core.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level_play/CheckpointController.h"
+#include "game/level_play/Continue.h"
+#include "game/level_play/ContinueEnd.h"
+#include "game/level_play/FailContinueTimer.h"
 #include "game/level_play/LevelManger.h"
+#include "game/level_play/LevelProperties.h"
+#include "game/level_play/OilParkRefainery.h"
+#include "game/level_play/OilRefainery.h"
+#include "game/level_play/Timer.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
@@ -23,8 +30,8 @@
 namespace {
 
 constexpr const char* kGameplay = "GamePlayOffroad";
-/// The fail screen's headline when the level timer ran out.
-constexpr const char* kTimesUpHeadline = "Oh no Times up!";
+/// Frames a result screen is shown at least before it counts as settled.
+constexpr int64_t kSettleFrames = 10;
 
 double WallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -112,11 +119,7 @@ Runner::Runner(World& world, RunOptions options) : world_(world), options_(std::
         result_ = "stopped";
     });
     attachSub_ = TriggerObject::OnCarAttach.Subscribe([this] { Event("coupling zone reached"); });
-    auto station = [this] {
-        Event("filling station reached");
-        atStation_ = true;
-        stationParked_ = false;
-    };
+    auto station = [this] { Event("filling station reached"); };
     oilSub_ = TriggerObject::OnOilRefinery.Subscribe(station);
     parkSub_ = TriggerObject::OnParkRefinery.Subscribe(station);
 }
@@ -189,7 +192,7 @@ void Runner::Event(const std::string& text) {
 }
 
 void Runner::BeforeFrame() {
-    if (done_) return;
+    if (done_ || settling_) return;
     const double now = world_.time().unscaledTime() - runStartReal_;
     for (const std::string& missed : script_.Feed(world_, now)) Event("input " + missed);
     if (autopilot_ && world_.sceneName() == kGameplay) autopilot_->Tick();
@@ -197,9 +200,15 @@ void Runner::BeforeFrame() {
 
 void Runner::AfterFrame() {
     if (done_) return;
-    WatchLevel();
-    if (done_) return;
     const Time& t = world_.time();
+    if (settling_) {
+        // A result screen has settled once its count-up is over and it stopped game time.
+        const bool still = t.timeScale() == 0 && t.frameCount() - settleFrames_ >= kSettleFrames;
+        if (still || t.unscaledTime() >= settleUntil_) Finish(result_);
+        return;
+    }
+    WatchLevel();
+    if (done_ || settling_) return;
     if (frameLimit_ > 0 && t.frameCount() >= frameLimit_) return Finish("stopped");
     if (secondsLimit_ > 0 && t.time() >= secondsLimit_) return Finish("stopped");
     if (options_.maxSeconds && t.time() >= *options_.maxSeconds) return Finish("stopped");
@@ -226,8 +235,9 @@ void Runner::WatchLevel() {
                                  : "level started: " + mode_ + " level " + std::to_string(level_) + ", vehicle " +
                                        std::to_string(vehicle_));
         checkpoints_ = 0;
-        coupled_ = destination_ = videoReviveSeen_ = atStation_ = false;
+        coupled_ = destination_ = videoReviveSeen_ = timeUpSeen_ = false;
         revivesSeen_ = 0;
+        FindObjectives();
     }
     if (truck) {
         const TrailerCoupling* coupling = truck->GetComponent<TrailerCoupling>();
@@ -238,32 +248,29 @@ void Runner::WatchLevel() {
             destination_ = true;
             Event("destination reached");
         }
-        if (atStation_) {
-            const Rigidbody* body = truck->GetComponent<Rigidbody>();
-            const bool held = body && body->isKinematic();
-            if (held) stationParked_ = true;
-            else if (stationParked_ && truck->activeInHierarchy()) {
-                atStation_ = false;
-                Event("station filled");
-            }
-        }
     }
+    WatchObjectives();
     if (const CheckpointController* chain = CheckpointController::instance.get())
         while (checkpoints_ < chain->CheckpointId) {
             ++checkpoints_;
             Event("checkpoint " + std::to_string(checkpoints_) + " of " + std::to_string(chain->CheckpointsList.size()));
         }
 
+    // The level timer ran out (it fails the level itself, with its own headline).
+    if (levelTimer_ && Timer::isTimeOver && !timeUpSeen_) {
+        timeUpSeen_ = true;
+        Event("time up: the level timer ran out");
+    }
+
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (!ui) return;
     if (ui->levelComplete) {
-        if (atStation_ && stationParked_) Event("station filled");
         if (!resultSeen_) Event("level complete");
         return Decide("complete");
     }
     if (ui->levelFailed) {
         const Text* headline = ui->levelFailText.get();
-        const bool timeUp = headline && headline->text == kTimesUpHeadline;
+        const bool timeUp = timeUpSeen_ || (headline && headline->text == Timer::kTimeUpHeadline);
         if (!resultSeen_)
             Event(timeUp ? "level failed: time up"
                          : "level failed" + (ui->failStatment.empty() ? "" : ": " + ui->failStatment));
@@ -283,6 +290,13 @@ void Runner::WatchLevel() {
             return Decide("failed");
         }
     }
+    // The free continue ran out: what is left on its panel is restart or home.
+    if (Shown(ui->freeRevivePanel))
+        if (const FailContinueTimer* offer = ui->freeRevivePanel->GetComponentInChildren<FailContinueTimer>();
+            offer && offer->isEnd) {
+            if (!resultSeen_) Event("level failed: the free continue ran out");
+            return Decide("failed");
+        }
     if (ui->isSingleRevive && !videoReviveSeen_) {
         videoReviveSeen_ = true;
         Event("failed (" + ui->failStatment + "); video revive offered");
@@ -293,14 +307,74 @@ void Runner::WatchLevel() {
     }
 }
 
+void Runner::FindObjectives() {
+    stations_.clear();
+    pickup_ = {};
+    dropoff_ = {};
+    pickupSeenOn_ = pickedUp_ = dropoffArmed_ = droppedOff_ = false;
+    // Timer's flag outlives its scene; it only speaks for a level whose timer runs.
+    const Timer* timer = world_.FindObjectOfType<Timer>();
+    levelTimer_ = timer && timer->enabled() && mode_ != kModeFree;
+    const LevelManger* manager = LevelManger::instance.get();
+    const LevelProperties* props = manager ? manager->CurrentLevelProperties.get() : nullptr;
+    if (!props) return;
+    // Once, at the start: the content in play, inactive parts too (a final point shows later).
+    GameObject& content = props->gameObject();
+    for (OilRefainery* s : content.GetComponentsInChildren<OilRefainery>(true))
+        stations_.push_back({Ref<GameObject>(&s->gameObject())});
+    for (OilParkRefainery* s : content.GetComponentsInChildren<OilParkRefainery>(true))
+        stations_.push_back({Ref<GameObject>(&s->gameObject())});
+    if (Continue* c = content.GetComponentInChildren<Continue>(true)) pickup_ = Ref<Continue>(c);
+    if (ContinueEnd* c = content.GetComponentInChildren<ContinueEnd>(true)) dropoff_ = Ref<ContinueEnd>(c);
+}
+
+void Runner::WatchObjectives() {
+    // A station switches its own object off when its ring is full.
+    for (Station& s : stations_) {
+        const bool on = s.object && s.object->activeInHierarchy();
+        if (on) s.seenOn = true;
+        else if (s.seenOn) {
+            s.seenOn = false;
+            s.object = {};
+            Event("station filled");
+        }
+    }
+    // The pick-up zone switches itself off once the passenger is aboard.
+    if (!pickedUp_ && pickup_) {
+        const bool on = pickup_->gameObject().activeInHierarchy();
+        if (on) pickupSeenOn_ = true;
+        else if (pickupSeenOn_) {
+            pickedUp_ = true;
+            Event("passenger picked up");
+        }
+    }
+    // The drop-off, once started, ends with its ring full and filling over.
+    if (!droppedOff_ && dropoff_ && dropoff_->gameObject().activeInHierarchy()) {
+        const ContinueEnd& zone = *dropoff_;
+        if (zone.isOnce) dropoffArmed_ = true;
+        else if (dropoffArmed_ && zone.continueImage && zone.continueImage->fillAmount() >= 1) {
+            droppedOff_ = true;
+            Event("passenger dropped off");
+        }
+    }
+}
+
 void Runner::Decide(const std::string& result) {
     resultSeen_ = true;
     result_ = result;
-    if (options_.stopAtResult) Finish(result);
+    if (!options_.stopAtResult) return;
+    if (options_.showResultFor <= 0) return Finish(result);
+    if (settling_) return;
+    // Hands off the truck while the screen settles.
+    settling_ = true;
+    settleUntil_ = world_.time().unscaledTime() + options_.showResultFor;
+    settleFrames_ = world_.time().frameCount();
+    if (autopilot_) autopilot_->Release();
 }
 
 void Runner::Finish(const std::string& result) {
     done_ = true;
+    settling_ = false;
     result_ = result;
     if (autopilot_) autopilot_->Release();
 }

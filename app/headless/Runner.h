@@ -6,9 +6,13 @@
 // event, with game time) and decides when the run is over and how it ended.
 //
 // Results: "complete" (the level-complete screen), "failed" (the level-fail
-// screen, or a failure with no screen to continue from), "timeup" (the
-// time-up dialog, or a fail screen for running out of time), "stopped" (the
-// frame or game-time limit, or game time standing still too long).
+// screen, or a failure with no screen to continue from), "timeup" (the level
+// timer ran out, or free roam's time-up dialog), "stopped" (the frame or
+// game-time limit, or game time standing still too long).
+//
+// Event lines: the level start, coupling zone and tanker, checkpoints,
+// filling station reached and station filled, passenger picked up and
+// dropped off, destination, free and video revives, time up, the result.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +23,12 @@
 #include <vector>
 
 #include "app/headless/ScriptedInput.h"
+#include "engine/core/Object.h"
 
 class Autopilot;
+class GameObject;
+class Continue;
+class ContinueEnd;
 class World;
 
 struct RunOptions {
@@ -46,6 +54,10 @@ struct RunOptions {
     bool defaultLimits = true;
     /// A level's result ends the run (off for a player at the window, who goes on from the screens).
     bool stopAtResult = true;
+    /// When a result ends the run, first let its screen settle (its count-up done and game
+    /// time stopped), for at most this many real seconds; 0 ends the run at once. For a
+    /// picture of the result screen.
+    double showResultFor = 0;
 };
 
 struct RunResult {
@@ -113,6 +125,9 @@ private:
     void Finish(const std::string& result);
     /// The level ended so: the result, and the end of the run when results stop it.
     void Decide(const std::string& result);
+    /// At the level's start: the stations and passenger zones of the content in play.
+    void FindObjectives();
+    void WatchObjectives();
 
     World& world_;
     RunOptions options_;
@@ -137,8 +152,23 @@ private:
     bool destination_ = false;
     int revivesSeen_ = 0;
     bool videoReviveSeen_ = false;
-    bool atStation_ = false;
-    bool stationParked_ = false;
+    /// Stations of the level in play, and whether each has been seen switched on.
+    struct Station {
+        Ref<GameObject> object;
+        bool seenOn = false;
+    };
+    std::vector<Station> stations_;
+    Ref<Continue> pickup_;
+    Ref<ContinueEnd> dropoff_;
+    bool pickupSeenOn_ = false, pickedUp_ = false;
+    bool dropoffArmed_ = false, droppedOff_ = false;
+    /// The level has a Timer whose time-up counts (objective and parking levels).
+    bool levelTimer_ = false;
+    bool timeUpSeen_ = false;
+    /// A result ends the run once its screen has settled (until this real time).
+    bool settling_ = false;
+    double settleUntil_ = 0;
+    int64_t settleFrames_ = 0;
     std::string mode_;
     int level_ = 1;
     int vehicle_ = 0;

@@ -122,8 +122,9 @@ TEST_F(DesktopScreenshot, FrontEndSceneAfter120FramesShowsSkyAndTerrain) {
 
 TEST_F(DesktopScreenshot, ObjectiveLevelAfter120FramesShowsSkyAndTerrain) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    // The chase camera behind the truck: sky over the far hills, terrain round the rig.
-    ExpectSkyAndTerrain(dir, [this](const std::string& a) { return Game(a); }, "--mode challange --level 1",
+    // The autopilot closes the objective panel as soon as it is up (however slow the build),
+    // then the chase camera behind the truck: sky over the far hills, terrain round the rig.
+    ExpectSkyAndTerrain(dir, [this](const std::string& a) { return Game(a); }, "--mode challange --level 1 --autopilot",
                         {0, 5, 60, 95});
 }
 

@@ -334,7 +334,7 @@ TEST_F(GameplayScreensTest, StationsPassengerZonesAndRoutePointAtTheSharedWidget
             GameObject* final = chain->FinalPoint.get();
             ASSERT_NE(final, nullptr) << "the chain leads nowhere";
             EXPECT_FALSE(final->activeSelf()) << "the final point shows before the chain is done";
-            const bool station = final->tag == kStationPark || final->tag == kStationFuelPark;
+            const bool station = final->GetComponent<OilRefainery>() || final->GetComponent<OilParkRefainery>();
             EXPECT_TRUE(station || final == c.passengerPickup.get()) << final->name;
         }
         if (c.def.passenger) {

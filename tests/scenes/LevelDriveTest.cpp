@@ -1,136 +1,137 @@
-// Objective levels can be finished by driving: a simple pure-pursuit driver
-// follows the road from the start marker to "Finish" (through the coupling zone
-// where the level starts without the tanker) and must arrive within levelTime.
+// Every objective level can be won by driving it: the autopilot plays each one
+// through the runner in a real "GamePlayOffroad" scene (coupling, checkpoints,
+// stations, passengers, destination) and must see the level-complete screen
+// with time left on the level timer. One level per test, so they run side by
+// side. On the way, one respawn after the first checkpoint must put the truck
+// back at that checkpoint facing along the road.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
+#include "app/autopilot/Autopilot.h"
+#include "app/headless/Runner.h"
 #include "engine/core/Core.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "game/level_play/Checkpoint.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/LevelManger.h"
-#include "game/level_play/TriggerObject.h"
+#include "game/level_play/LevelProperties.h"
+#include "game/level_play/Timer.h"
 #include "game/saved_progress/PrefsManager.h"
-#include "scenes/GameplayScene.h"
 #include "scenes/LevelContent.h"
-#include "sdk/vehicle/MobileInputManager.h"
-#include "sdk/vehicle/TrailerCoupling.h"
+#include "scenes/content/ContentCache.h"
+#include "scenes/content/LevelDef.h"
 #include "sdk/vehicle/VehicleController.h"
 
 namespace {
 
 float Heading(Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 
-/// Road points from the one nearest `from` to the one nearest `to`.
-std::vector<Vector2> RoadBetween(const std::vector<Vector2>& road, Vector3 from, Vector3 to) {
-    auto nearest = [&](Vector3 p) {
-        size_t best = 0;
-        float bestD = 1e30f;
-        for (size_t i = 0; i < road.size(); ++i) {
-            const float d = std::hypot(road[i].x - p.x, road[i].y - p.z);
-            if (d < bestD) bestD = d, best = i;
-        }
-        return best;
-    };
-    const size_t a = nearest(from), b = nearest(to);
-    std::vector<Vector2> out;
-    for (size_t i = a; i <= b; ++i) out.push_back(road[i]);
-    out.push_back({to.x, to.z});
+size_t Count(const std::vector<std::string>& events, const std::string& text) {
+    return static_cast<size_t>(std::count_if(events.begin(), events.end(),
+                                             [&](const std::string& e) { return e.find(text) != std::string::npos; }));
+}
+
+std::string Joined(const std::vector<std::string>& events) {
+    std::string out;
+    for (const std::string& e : events) out += e + "\n";
     return out;
 }
 
-struct DriveResult {
-    bool finished = false;
-    float seconds = 0;
-    float levelTime = 0;
-    bool respawned = false;
-};
-
-DriveResult DriveLevel(int number) {
-    ScopedPrefStore prefs;
-    PrefsManager::SetGameMode(kModeChallange);
-    PrefsManager::SetLevelMode(0);
-    PrefsManager::SetCurrentLevel(number);
-    PrefsManager::SetSelectedPlayerValue(0);
-    World w;
-    w.simulatedClock()->SetFrameStep(0.02);
-    const GameplayScene scene = BuildGamePlayOffroad(w);
-    const LevelContent* lc = scene.AllLevelContent[size_t(number - 1)]->GetComponent<LevelContent>();
-    const std::vector<Vector2> path = RoadBetween(scene.offRoadTerrain->def().roads[0].points,
-                                                  lc->playerposition->transform().position(),
-                                                  lc->finish->transform().position());
-    MobileInputManager& input = w.Service<MobileInputManager>();
-    DriveResult r;
-    r.levelTime = lc->def.properties.levelTime;
-    size_t next = 0;
-    // The zone goes once its ring is full; remember where it was.
-    const bool hasZone = lc->attach.get() != nullptr;
-    const Vector3 zone = hasZone ? lc->attach->transform().position() : Vector3::zero;
-    const int frames = int(r.levelTime / 0.02f);
-    for (int f = 0; f < frames; ++f) {
-        GameObject* truck = scene.levelManger->selectPlayer.get();
-        if (!truck) break;
-        TriggerObject* triggers = truck->GetComponent<TriggerObject>();
-        if (triggers->isStop) {
-            r.finished = true;
-            r.seconds = f * 0.02f;
-            break;
-        }
-        // Once, after a checkpoint was passed: a respawn there must face along the road.
-        const CheckpointController* chain = CheckpointController::instance.get();
-        if (!r.respawned && chain && chain->CheckpointId >= 1 && truck->activeInHierarchy()) {
-            r.respawned = true;
-            scene.levelManger->RespawnNow();
-            const Transform& cp = chain->CheckpointsList[size_t(chain->CheckpointId - 1)]->transform();
-            EXPECT_LT(Vector3::Distance(truck->transform().position(), cp.position()), 0.1f);
-            size_t i = 0;
-            float best = 1e30f;
-            for (size_t k = 0; k + 1 < path.size(); ++k) {
-                const float d = std::hypot(path[k].x - cp.position().x, path[k].y - cp.position().z);
-                if (d < best) best = d, i = k;
-            }
-            const Vector3 along{path[i + 1].x - path[i].x, 0, path[i + 1].y - path[i].y};
-            EXPECT_LT(std::fabs(Mathf::DeltaAngle(Heading(truck->transform().forward()), Heading(along))), 30.0f)
-                << "respawned facing off the road";
-        }
-        VehicleInput in;
-        const Vector3 pos = truck->transform().position();
-        // Without the tanker, stop in the coupling zone until the cut-scene has coupled it.
-        const bool coupling = hasZone && !truck->GetComponent<TrailerCoupling>()->IsAttached();
-        const VehicleController* vc = truck->GetComponent<VehicleController>();
-        if (coupling && Vector3::Distance(pos, zone) < 4.0f) {
-            in.brake = 1;
-        } else if (truck->activeInHierarchy()) {
-            while (next + 1 < path.size() && std::hypot(path[next].x - pos.x, path[next].y - pos.z) < 14.0f) ++next;
-            const Vector3 to{path[next].x - pos.x, 0, path[next].y - pos.z};
-            const float err = Mathf::DeltaAngle(Heading(truck->transform().forward()), Heading(to));
-            in.steer = Mathf::Clamp(err / 25.0f, -1.0f, 1.0f);
-            const float target = coupling && Vector3::Distance(pos, zone) < 25.0f ? 8.0f
-                                 : std::fabs(err) > 20 ? 18.0f : 32.0f;
-            const float speed = vc->speed();
-            in.throttle = Mathf::Clamp((target - speed) / 6.0f, 0.0f, 1.0f);
-            in.brake = speed > target + 4 ? 0.5f : 0.0f;
-        }
-        input.SetInput(in);
-        w.Step();
-    }
-    return r;
+/// The road's direction at the point nearest `at`, turned to point toward `toward`.
+Vector3 RoadDirection(const std::vector<RoadDef>& roads, Vector3 at, Vector3 toward) {
+    const std::vector<Vector2>* best = nullptr;
+    size_t index = 0;
+    float bestD = 1e30f;
+    for (const RoadDef& road : roads)
+        for (size_t i = 0; i + 1 < road.points.size(); ++i)
+            if (const float d = std::hypot(road.points[i].x - at.x, road.points[i].y - at.z); d < bestD)
+                bestD = d, best = &road.points, index = i;
+    if (!best) return Vector3::zero;
+    Vector3 along{(*best)[index + 1].x - (*best)[index].x, 0, (*best)[index + 1].y - (*best)[index].y};
+    if (along.x * (toward.x - at.x) + along.z * (toward.z - at.z) < 0) along = -along;
+    return along;
 }
+
+class LevelDrive : public ::testing::TestWithParam<int> {};
 
 }  // namespace
 
-// Every objective level, start to "Finish", by a plain driver steering along the checkpoints.
-TEST(LevelDrive, ObjectiveLevelsCanBeFinishedInTime) {
-    for (int number = 1; number <= kChallangeLevels; ++number) {
-        SCOPED_TRACE("level " + std::to_string(number));
-        const DriveResult r = DriveLevel(number);
-        EXPECT_TRUE(r.finished) << "not at the destination after " << r.levelTime << " s";
-        EXPECT_TRUE(r.respawned) << "the checkpoint chain never moved on";
-        if (r.finished) {
-            EXPECT_LT(r.seconds, r.levelTime * 0.8f) << "arrived with too little time to spare";
-        }
+TEST_P(LevelDrive, AutopilotCompletesTheLevelInTime) {
+    const int number = GetParam();
+    ScopedPrefStore prefs;
+    World world;
+    RunOptions options;
+    options.mode = kModeChallange;
+    options.level = number;
+    options.vehicle = 0;
+    options.autopilot = true;
+    options.printEvents = false;
+    Runner runner(world, options);
+    std::string error;
+    ASSERT_TRUE(runner.Start(error)) << error;
+
+    bool respawned = false;
+    float levelTime = 0, timeLeft = 0;
+    while (!runner.done()) {
+        runner.BeforeFrame();
+        world.Step();
+        runner.AfterFrame();
+        LevelManger* manager = LevelManger::instance.get();
+        GameObject* truck = manager ? manager->selectPlayer.get() : nullptr;
+        const CheckpointController* chain = CheckpointController::instance.get();
+        if (const Timer* timer = world.FindObjectOfType<Timer>(); timer && levelTime == 0)
+            levelTime = timer->LevelTime;
+        // Once, driving on after the first checkpoint: the respawn puts the truck back there.
+        if (respawned || !truck || !chain || chain->CheckpointId < 1 ||
+            chain->CheckpointId >= static_cast<int>(chain->CheckpointsList.size()) || !truck->activeInHierarchy() ||
+            !manager->vehicleController || !manager->vehicleController->enabled() ||
+            truck->GetComponent<Rigidbody>()->isKinematic())
+            continue;
+        respawned = true;
+        manager->RespawnNow();
+        const Transform& passed = chain->CheckpointsList[size_t(chain->CheckpointId - 1)]->transform();
+        const Vector3 next = chain->CheckpointsList[size_t(chain->CheckpointId)]->transform().position();
+        EXPECT_LT(Vector3::Distance(truck->transform().position(), passed.position()), 0.1f);
+        const LevelContent* level = manager->CurrentLevelProperties->GetComponent<LevelContent>();
+        const LoadedEnvironment env = LoadEnvironmentCached(level->def.environment);
+        ASSERT_TRUE(env.terrain);
+        const Vector3 along = RoadDirection(env.terrain->def().roads, passed.position(), next);
+        EXPECT_LT(std::fabs(Mathf::DeltaAngle(Heading(truck->transform().forward()), Heading(along))), 30.0f)
+            << "respawned facing off the road";
     }
+    // The screen hides the driving controls, the timer's with them.
+    if (const Timer* timer = world.FindObjectOfType<Timer>(true)) timeLeft = timer->timeToCompleteLevel;
+
+    const RunResult r = runner.Result();
+    ASSERT_EQ(r.result, "complete") << Joined(r.events);
+    EXPECT_TRUE(respawned) << "the checkpoint chain never moved on";
+    ASSERT_GT(levelTime, 0);
+    // A player must be able to make it with time to think: a fifth of the limit left at least.
+    EXPECT_GT(timeLeft, levelTime * 0.2f) << Joined(r.events);
+
+    LevelDef def;
+    ContentErrors content;
+    ASSERT_TRUE(LoadLevel(kModeChallange, number, def, content));
+    EXPECT_EQ(Count(r.events, "tanker coupled"), 1u) << Joined(r.events);
+    EXPECT_EQ(Count(r.events, "station filled"), def.stations.size()) << Joined(r.events);
+    EXPECT_EQ(Count(r.events, "passenger picked up"), def.passenger ? 1u : 0u) << Joined(r.events);
+    EXPECT_EQ(Count(r.events, "passenger dropped off"), def.passenger ? 1u : 0u) << Joined(r.events);
+    // The pick-up and the drop-off lie off the road: there the mini-map's route leads the way.
+    if (def.passenger) {
+        EXPECT_GT(runner.autopilot()->linePlans(), 0) << "the route line was never followed";
+    }
+    const std::string last = std::to_string(def.checkpoints.size());
+    EXPECT_EQ(Count(r.events, "checkpoint " + last + " of " + last), 1u) << Joined(r.events);
 }
+
+INSTANTIATE_TEST_SUITE_P(Objective, LevelDrive, ::testing::Range(1, kChallangeLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& level) {
+                             return std::string(level.param < 10 ? "Level0" : "Level") + std::to_string(level.param);
+                         });

@@ -88,7 +88,7 @@ TEST_F(RunnerCli, AutopilotRunOfARealLevelEndsWithItsResultLine) {
 }
 
 TEST_F(RunnerCli, ScriptedInputFromAFileDrives) {
-    std::ofstream(dir / "drive.txt") << "# full gas, then let go\n0 button Gas down\n4 button Gas up\n";
+    std::ofstream(dir / "drive.txt") << "# close the objective panel, full gas, then let go\n0.2 press OkButton\n0.3 button Gas down\n4 button Gas up\n";
     const Outcome r = Game("--headless --mode challange --level 1 --input '" + (dir / "drive.txt").string() +
                            "' --max-seconds 5");
     ASSERT_EQ(r.status, 0) << r.out << r.err;

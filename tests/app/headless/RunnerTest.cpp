@@ -1,6 +1,6 @@
 // Whole runs in-process: the autopilot finishes real levels through the
 // runner, scripted input moves the truck, and the runner reports how a level
-// ended, also when the game offers no screen to go on from.
+// ended: complete, failed (also when no screen offers a way on), time up.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,14 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/headless/Runner.h"
 #include "engine/core/Core.h"
-#include "engine/prefs/ScopedPrefStore.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/prefs/ScopedPrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiQuery.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/LevelManger.h"
+#include "game/level_play/Timer.h"
+#include "game/level_play/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/content/LevelDef.h"
 
@@ -103,7 +107,7 @@ TEST(Runner, AutopilotCollectsCoinsInFreeRoam) {
 
 // The pedals, the joystick and the keyboard each move the truck.
 TEST(Runner, ScriptedInputMovesTheTruck) {
-    for (const char* script : {"0 button Gas down\n", "0 axis Vertical 1\n", "0.5 key W down\n"}) {
+    for (const char* script : {"0.3 button Gas down\n", "0.3 axis Vertical 1\n", "0.5 key W down\n"}) {
         SCOPED_TRACE(script);
         RunOptions o;
         o.mode = kModeChallange;
@@ -112,6 +116,8 @@ TEST(Runner, ScriptedInputMovesTheTruck) {
         const std::string path = ::testing::TempDir() + "/drive.txt";
         FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
+        // The objective panel first: it holds time still until closed.
+        std::fputs("0.2 press OkButton\n", f);
         std::fputs(script, f);
         std::fclose(f);
         o.inputFile = path;
@@ -127,28 +133,90 @@ TEST(Runner, ScriptedInputMovesTheTruck) {
     }
 }
 
-// A fall with the free continue offered but no continue screen in the scene: the level is lost,
-// and the run says so instead of sitting out its time limit.
-TEST(Runner, FailureWithoutAReviveScreenEndsTheRun) {
-    RunOptions o;
-    o.mode = kModeChallange;
-    o.level = 1;
-    o.maxSeconds = 60;
+// A fall into level 1's first lake offers a free continue. Nobody takes it: the offer runs
+// out and the level is lost. The autopilot takes it: the truck is back at the start and the
+// level goes on to the end. A scene without the continue screen loses the level at once
+// instead of sitting out the time limit.
+TEST(Runner, AFallEndsOrContinuesAsTheFreeContinueIsTaken) {
+    struct Case {
+        const char* name;
+        bool autopilot;
+        bool withoutPanel;
+        const char* result;
+        const char* event;
+    };
+    for (const Case& c : {Case{"nobody presses", false, false, "failed", "the free continue ran out"},
+                          Case{"the autopilot presses", true, false, "complete", "destination reached"},
+                          Case{"no continue screen", false, true, "failed", "no revive screen"}}) {
+        SCOPED_TRACE(c.name);
+        RunOptions o = Level(1);
+        o.autopilot = c.autopilot;
+        o.maxSeconds = 150;
+        LevelRun run(o);
+        // Past the objective panel and driving, whoever drives.
+        for (int i = 0; i < 120; ++i) {
+            run.runner->BeforeFrame();
+            run.world.Step();
+            run.runner->AfterFrame();
+            if (!c.autopilot) UiQuery::Press(run.world.Find("ObjectivePanel"), "OkButton");
+        }
+        GameObject* truck = run.Truck();
+        ASSERT_NE(truck, nullptr);
+        ASSERT_NE(UIManagerObject::instance, nullptr);
+        if (c.withoutPanel) UIManagerObject::instance->freeRevivePanel = {};
+        truck->transform().SetPosition({100, 8, -300});  // into the lake
+        run.runner->RunHeadless();
+        const RunResult r = run.runner->Result();
+        EXPECT_EQ(r.result, c.result) << Joined(r.events);
+        EXPECT_TRUE(Has(r.events, "free revive offered, 5 left")) << Joined(r.events);
+        EXPECT_TRUE(Has(r.events, c.event)) << Joined(r.events);
+        if (c.autopilot) {
+            const std::vector<std::string>& pressed = run.runner->autopilot()->pressed();
+            EXPECT_NE(std::find(pressed.begin(), pressed.end(), "ContinueButton"), pressed.end());
+            EXPECT_EQ(UIManagerObject::totalChance, 5);
+        } else {
+            EXPECT_LT(r.gameSeconds, 20) << "the run sat out its limit";
+        }
+    }
+}
+
+// The level timer runs out: the level fails with the time-up headline and the run says "timeup".
+TEST(Runner, LevelTimerRunningOutIsATimeUp) {
+    RunOptions o = Level(1);
+    o.autopilot = false;
     LevelRun run(o);
     for (int i = 0; i < 30; ++i) {
         run.runner->BeforeFrame();
         run.world.Step();
         run.runner->AfterFrame();
+        UiQuery::Press(run.world.Find("ObjectivePanel"), "OkButton");
     }
-    GameObject* truck = run.Truck();
-    ASSERT_NE(truck, nullptr);
-    truck->transform().SetPosition({100, 8, -300});  // into level 1's first lake
+    Timer* timer = run.world.FindObjectOfType<Timer>();
+    ASSERT_NE(timer, nullptr);
+    timer->timeToCompleteLevel = 0.5f;
     run.runner->RunHeadless();
     const RunResult r = run.runner->Result();
-    EXPECT_EQ(r.result, "failed") << Joined(r.events);
-    EXPECT_TRUE(Has(r.events, "free revive offered, 5 left")) << Joined(r.events);
-    EXPECT_TRUE(Has(r.events, "no revive screen")) << Joined(r.events);
-    EXPECT_LT(r.gameSeconds, 5);
+    EXPECT_EQ(r.result, "timeup") << Joined(r.events);
+    EXPECT_TRUE(Has(r.events, "time up: the level timer ran out")) << Joined(r.events);
+    EXPECT_TRUE(Has(r.events, "level failed: time up")) << Joined(r.events);
+    EXPECT_LT(r.gameSeconds, 3);
+}
+
+// Asked to show the result, the run ends once the complete screen has counted its figures up
+// and stopped time, with its buttons ready (what a screenshot of it needs).
+TEST(Runner, ResultScreenSettlesBeforeTheRunEnds) {
+    RunOptions o = Level(1);
+    o.showResultFor = 30;
+    LevelRun run(o);
+    run.runner->RunHeadless();
+    const RunResult r = run.runner->Result();
+    EXPECT_EQ(r.result, "complete") << Joined(r.events);
+    EXPECT_EQ(run.world.time().timeScale(), 0.0f);
+    ASSERT_NE(UIManagerObject::instance, nullptr);
+    const Button* next = UiQuery::FindButton(UIManagerObject::instance->levelCompleteMenu.get(), "NextButton");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->IsInteractable());
+    EXPECT_NE(r.events.back().find("level complete"), std::string::npos) << Joined(r.events);
 }
 
 TEST(Runner, LimitsStopTheRun) {
