@@ -101,6 +101,13 @@ Vector3 CameraMouseDrag::TargetPoint() const {
 void CameraMouseDrag::FixedUpdate() { Step(time().deltaTime()); }
 
 void CameraMouseDrag::LateUpdate() {
+    // While game time stands still no step runs: take the framing asked for at once (the
+    // tanker coupled at the start, under the objective panel, would hide the truck otherwise).
+    if (time().timeScale() <= 0) {
+        distance = Mathf::Clamp(desiredDistance > 0 ? desiredDistance : distance, minDistance, maxDistance);
+        velocityDistance = 0;
+        firstFrame = true;
+    }
     if (firstFrame) Step(0);
 }
 

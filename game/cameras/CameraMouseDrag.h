@@ -63,7 +63,8 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     /// Places the camera at once when no physics step has run since it was
-    /// enabled (game time stands still on the objective panel).
+    /// enabled, and every frame while game time stands still (objective panel,
+    /// pause), at the framing asked for, so a framing change shows without a step.
     void LateUpdate() override;
 
     /// Takes `vehicle` and orbits its own transform, jumping there at the next step.

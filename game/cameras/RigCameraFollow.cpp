@@ -53,6 +53,9 @@ void CameraFollow::TrailorDeAttach() {
 void CameraFollow::FixedUpdate() { Step(time().deltaTime()); }
 
 void CameraFollow::LateUpdate() {
+    // While game time stands still no step runs: a framing change (the tanker coupled
+    // at the start, under the objective panel) would otherwise leave the camera in the tanker.
+    if (time().timeScale() <= 0) firstFrame = true;
     if (firstFrame) Step(0);
 }
 

@@ -60,7 +60,8 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     /// Places the camera at once when no physics step has run since it was
-    /// enabled (game time stands still on the objective panel).
+    /// enabled, and every frame while game time stands still (objective panel,
+    /// pause), so a framing change shows without waiting for a step.
     void LateUpdate() override;
 
     /// One-trailer framing, or the two-trailer one once SecondTrailorAttach ran.

@@ -77,8 +77,12 @@ TEST_P(CameraRigScene, AfterTheStartTheOneDrawingCameraIsBehindAndAboveTheTruckL
     EXPECT_TRUE(onScreen.x > 0.3f && onScreen.x < 0.7f && onScreen.y > 0.2f && onScreen.y < 0.8f)
         << onScreen.x << ", " << onScreen.y;
 
-    // Framed from the chosen vehicle's entry, for the trailer when it is coupled.
+    // Framed from the chosen vehicle's entry, for the trailer when it is coupled: and shown so
+    // already under the objective panel, where game time stands still and no step has moved it.
     const VehicleCameraDef& framing = scene.vehicles[static_cast<size_t>(c.vehicle)].camera;
+    EXPECT_EQ(w.time().timeScale(), std::string(c.mode) == "ParkingMode" ? 1.0f : 0.0f);
+    const float framed = c.coupled ? framing.trailerDistance : framing.distance;
+    EXPECT_LT(Vector3::Dot(fromTruck, t.forward()), -0.8f * framed) << "as far back as the framing asks";
     const auto* chase = changer->vehicleCameras[1]->GetComponent<rig::CameraFollow>();
     ASSERT_NE(chase, nullptr);
     EXPECT_EQ(chase->currentDistance, c.coupled ? framing.trailerDistance : framing.distance);
