@@ -294,7 +294,7 @@ TEST_F(UIManagerObjectTest, PauseStopsTimeAndSoundAndResumingGivesThemBack) {
 
 struct LeaveCase {
     const char* button;
-    void (UIManagerObject::*press)();
+    void (*press)(UIManagerObject&);
     const char* scene;
 };
 
@@ -306,7 +306,7 @@ TEST_P(LeaveLevelTest, SetsTimeRunningAndLoadsThroughTheLoadingScreen) {
     scenes.Register("GamePlayOffroad", [](World& world) { world.CreateGameObject("Gameplay"); });
     LoadScreens("challange", 2, 1);
     ui->ShowPauseMenu();
-    (ui->*GetParam().press)();
+    GetParam().press(*ui);
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(ui->Loading->activeSelf());
     SceneLoader* loader = ui->Loading->GetComponent<SceneLoader>();
@@ -317,9 +317,11 @@ TEST_P(LeaveLevelTest, SetsTimeRunningAndLoadsThroughTheLoadingScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LeaveLevelTest,
-                         ::testing::Values(LeaveCase{"RedirectToHome", &UIManagerObject::RedirectToHome, "MenuScene"},
-                                           LeaveCase{"RedirectHome", &UIManagerObject::RedirectHome, "MenuScene"},
-                                           LeaveCase{"Replay", &UIManagerObject::ReplayButtonEvent,
+                         ::testing::Values(LeaveCase{"RedirectToHome", [](UIManagerObject& u) { u.RedirectToHome(); },
+                                                     "MenuScene"},
+                                           LeaveCase{"RedirectHome", [](UIManagerObject& u) { u.RedirectHome(); },
+                                                     "MenuScene"},
+                                           LeaveCase{"Replay", [](UIManagerObject& u) { u.ReplayButtonEvent(); },
                                                      "GamePlayOffroad"}),
                          [](const auto& row) { return std::string(row.param.button); });
 
