@@ -1,9 +1,5 @@
 #include "game/level_play/MoneyCounterAdd.h"
 
-#include <string>
-
-#include "engine/audio/AudioSource.h"
-#include "engine/ui/Text.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
 #include "game/saved_progress/Data.h"
@@ -14,10 +10,6 @@ const bool kDoubleRewardBound = Data::BindGrant(4, &MoneyCounterAdd::DoubleRewar
 
 void Show(const Ref<GameObject>& obj, bool on) {
     if (GameObject* g = obj.get()) g->SetActive(on);
-}
-void Write(const std::vector<Ref<Text>>& texts, size_t i, int value) {
-    if (i < texts.size())
-        if (Text* t = texts[i].get()) t->text = std::to_string(value);
 }
 }  // namespace
 
@@ -43,43 +35,18 @@ void MoneyCounterAdd::OnDisable() {
 
 void MoneyCounterAdd::StartOn() { Show(startsObj, true); }
 
-void MoneyCounterAdd::ScoreCounter() {
-    if (!gameObject().activeInHierarchy()) return;  // the screen was closed before counting began
-    StartCoroutine(CountUp());
-}
-
-Routine MoneyCounterAdd::CountUp() {
-    counting_ = true;
-    for (size_t i = 0; i < addCointList.size(); ++i) {
-        const int figure = addCointList[i];
-        tempMoney = 0;
-        numOfiteration = i == 0 ? 3 : 30;
-        const int step = figure / numOfiteration;
-        const int rest = figure % numOfiteration;
-        for (int tick = 0; tick < numOfiteration; ++tick) {
-            if (AudioSource* source = coinsSource.get()) source->PlayOneShot(coinsCountSound);
-            tempMoney += step;
-            Write(rewradMoneyText, i, tempMoney);
-            co_await WaitForSeconds{rate};
-        }
-        tempMoney += rest;
-        Write(rewradMoneyText, i, tempMoney);
-        if (AudioSource* source = coinsSource.get()) source->Stop();
-    }
-    Show(AllButton, true);
+void MoneyCounterAdd::ShowTotals() {
     const int coins = addCointList.empty() ? 0 : addCointList[0];
-    Write(rewradMoneyText, 0, coins);
-    Write(rewradMoneyText, 1, reward);
+    Write(0, coins);
+    Write(1, reward);
     // The stored balance, so a reward doubled during the count shows in it.
-    Write(rewradMoneyText, 2, PrefsManager::GetCoinsValue());
-    addCointList.clear();
-    counting_ = false;
+    Write(2, PrefsManager::GetCoinsValue());
     time().SetTimeScale(0);
 }
 
 void MoneyCounterAdd::DoubleReward() {
     Show(DoubleRewardBtn, false);
     PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + reward);
-    Write(rewradMoneyText, 2, PrefsManager::GetCoinsValue());
-    Write(rewradMoneyText, 1, 2 * reward);
+    Write(2, PrefsManager::GetCoinsValue());
+    Write(1, 2 * reward);
 }

@@ -2,34 +2,17 @@
 // On the level-complete screen: banks the level reward and the coins collected
 // (once each time the screen is enabled; free-roam coins are banked as they are
 // picked up, so only the reward there), then counts the three figures up on
-// screen with a ticking sound, and doubles the reward for a watched video
-// (grant code 4, bound from this class's source file).
+// screen with a ticking sound on game time, and doubles the reward for a
+// watched video (grant code 4, bound from this class's source file).
 
-#include <vector>
+#include "game/level_play/MoneyCounter.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/Core.h"
-
-class AudioSource;
-class Text;
-
-class MoneyCounterAdd : public Component {
+class MoneyCounterAdd : public MoneyCounter {
 public:
-    /// Collected coins, level reward, balance.
-    std::vector<Ref<Text>> rewradMoneyText;
-    /// The figures to count, in display order.
-    std::vector<int> addCointList;
-    /// Ticks for the figure being counted (3 for the first, 30 for the others).
-    int numOfiteration = 0;
-    /// The counted figure's value shown so far.
-    int tempMoney = 0;
-    /// Seconds of game time between ticks.
-    float rate = 0.02f;
-    /// The tick sound.
-    Ref<AudioSource> coinsSource;
-    AudioClipRef coinsCountSound;
-    /// The screen's buttons, shown when counting ends.
-    Ref<GameObject> AllButton;
+    // rewradMoneyText: collected coins, level reward, balance.
+
+    MoneyCounterAdd() : MoneyCounter(/*realTime=*/false) {}
+
     /// The stars, shown 0.5 s after the screen opens.
     Ref<GameObject> startsObj;
     /// The watch-video-to-double button.
@@ -44,13 +27,7 @@ public:
     void DoubleReward();
     /// Shows the stars.
     void StartOn();
-    /// Starts the count-up.
-    void ScoreCounter();
 
-    /// True while the figures are being counted.
-    bool counting() const { return counting_; }
-
-private:
-    Routine CountUp();
-    bool counting_ = false;
+protected:
+    void ShowTotals() override;
 };

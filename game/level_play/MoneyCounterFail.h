@@ -5,41 +5,19 @@
 // The fail screen freezes game time shortly after it opens, so this counter
 // waits and ticks on real time.
 
-#include <vector>
+#include "game/level_play/MoneyCounter.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/Core.h"
-
-class AudioSource;
-class Text;
-
-class MoneyCounterFail : public Component {
+class MoneyCounterFail : public MoneyCounter {
 public:
-    /// Collected coins, balance, and (third) the time played.
-    std::vector<Ref<Text>> rewradMoneyText;
-    /// The figures to count, in display order.
-    std::vector<int> addCointList;
-    /// Ticks for the figure being counted (3 for the first, 30 for the others).
-    int numOfiteration = 0;
-    /// The counted figure's value shown so far.
-    int tempMoney = 0;
-    /// Real seconds between ticks.
-    float rate = 0.02f;
-    /// The tick sound.
-    Ref<AudioSource> coinsSource;
-    AudioClipRef coinsCountSound;
-    /// The screen's buttons, shown when counting ends.
-    Ref<GameObject> AllButton;
+    // rewradMoneyText: collected coins, balance, and (third) the time played.
+
+    MoneyCounterFail() : MoneyCounter(/*realTime=*/true) {}
 
     void OnEnable() override;
 
-    /// Starts the count-up.
-    void ScoreCounter();
-
-    bool counting() const { return counting_; }
+protected:
+    void ShowTotals() override;
 
 private:
     Routine StartAfter(float seconds);
-    Routine CountUp();
-    bool counting_ = false;
 };

@@ -1,19 +1,9 @@
 #include "game/level_play/OilParkRefainery.h"
 
 #include "engine/input/Input.h"
-#include "engine/ui/Image.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/UIManagerObject.h"
-
-namespace {
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* o = obj.get()) o->SetActive(on);
-}
-void CameraRigControls(bool on) {
-    if (LevelManger* manager = LevelManger::instance.get()) Show(manager->drive_camera, on);
-}
-}  // namespace
 
 void OilParkRefainery::Start() { isStartFillingPark = false; }
 
@@ -30,26 +20,26 @@ void OilParkRefainery::RefineryProcess() {
     if (started_) return;
     started_ = true;
     StartCoroutine(StartProcess());
-    if (isPatrollevel) Show(Image_, true);
+    if (isPatrollevel) ShowPart(Image_, true);
 }
 
 Routine OilParkRefainery::StartProcess() {
     co_await WaitForSeconds{0.5f};
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->StartCutSceneScreen();
-    Show(camera, true);
-    CameraRigControls(false);
+    ShowPart(camera, true);
+    SetDriveCameraControls(false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
-    if (isChangeMesh) Show(oldmesh, true);
+    if (isChangeMesh) ShowPart(oldmesh, true);
     co_await WaitForSeconds{0.1f};
-    if (isAnimateObject) Show(animatedObject, true);
+    if (isAnimateObject) ShowPart(animatedObject, true);
     co_await WaitForSeconds{0.5f};
-    if (isPatrollevel) Show(Image_, false);
+    if (isPatrollevel) ShowPart(Image_, false);
     co_await WaitForSeconds{2.5f};
     isStartFillingPark = true;
     SetFill(0);
 }
 
-void OilParkRefainery::EnableEffect() { Show(arrow, true); }
+void OilParkRefainery::EnableEffect() { ShowPart(arrow, true); }
 
 void OilParkRefainery::Update() {
     // A press only counts at a station that has begun its sequence: pressed
@@ -57,19 +47,19 @@ void OilParkRefainery::Update() {
     const bool pressed = started_ && world().Service<Input>().GetButtonDown("FillingPark");
     if (pressed || isStartFillingPark) {
         isStartFillingPark = true;
-        Show(effect, true);
-        Show(arrow, true);
+        ShowPart(effect, true);
+        ShowPart(arrow, true);
         if (isChangeMesh) {
-            Show(oldmesh, false);
-            Show(newmesh, true);
+            ShowPart(oldmesh, false);
+            ShowPart(newmesh, true);
         }
-        Show(fillingImage, true);
-        SetFill(fill_ + kFillStep);
-        if (fill_ < 1) return;
+        ShowPart(fillingImage, true);
+        SetFill(ring_.fill() + kFillStep);
+        if (ring_.fill() < 1) return;
         Finish();
     }
-    Show(effect, false);
-    Show(arrow, false);
+    ShowPart(effect, false);
+    ShowPart(arrow, false);
 }
 
 void OilParkRefainery::Finish() {
@@ -80,22 +70,11 @@ void OilParkRefainery::Finish() {
         gameObject().SetActive(false);
         return;
     }
-    Show(camera, false);
+    ShowPart(camera, false);
     if (ui) ui->EndCutSceneScreen();
-    Show(fillingImage, false);
-    Show(animatedObject, false);
+    ShowPart(fillingImage, false);
+    ShowPart(animatedObject, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->AfterRefaineryProcess();
     gameObject().SetActive(false);
-    CameraRigControls(true);
-}
-
-Image* OilParkRefainery::Fill() const {
-    GameObject* ring = fillingImage.get();
-    if (!ring || ring->transform().childCount() == 0) return nullptr;
-    return ring->transform().GetChild(0)->gameObject().GetComponent<Image>();
-}
-
-void OilParkRefainery::SetFill(float amount) {
-    fill_ = amount < 1 ? amount : 1;
-    if (Image* image = Fill()) image->SetFillAmount(fill_);
+    SetDriveCameraControls(true);
 }

@@ -5,8 +5,7 @@
 // show a patrol picture and start the station's animation.
 
 #include "engine/core/Core.h"
-
-class Image;
+#include "game/level_play/FillingStation.h"
 
 class OilParkRefainery : public Component {
 public:
@@ -48,14 +47,10 @@ public:
     void EnableEffect();
 
 private:
-    /// The Filled image under fillingImage, or null.
-    Image* Fill() const;
-    /// Sets the ring's fill (kept within 0..1) and shows it on the fill image.
-    void SetFill(float amount);
+    void SetFill(float amount) { ring_.Set(fillingImage, amount); }
     void Finish();
 
-    /// The ring's fill; kept here so a ring without its fill image still completes.
-    float fill_ = 0;
+    StationRing ring_;
     /// The sequence has begun (it runs once).
     bool started_ = false;
 };

@@ -1,19 +1,9 @@
 #include "game/level_play/OilRefainery.h"
 
 #include "engine/input/Input.h"
-#include "engine/ui/Image.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/UIManagerObject.h"
-
-namespace {
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* o = obj.get()) o->SetActive(on);
-}
-void CameraRigControls(bool on) {
-    if (LevelManger* manager = LevelManger::instance.get()) Show(manager->drive_camera, on);
-}
-}  // namespace
 
 void OilRefainery::OnEnable() {
     TriggerObject::OnParkRefinery.Subscribe(this, &OilRefainery::RefineryProcess);
@@ -32,12 +22,12 @@ void OilRefainery::RefineryProcess() {
 Routine OilRefainery::StartProcess() {
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->StartCutSceneScreen();
-    Show(camera, true);
-    CameraRigControls(false);
+    ShowPart(camera, true);
+    SetDriveCameraControls(false);
     co_await WaitForSeconds{0.1f};
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
     co_await WaitForSeconds{3.0f};
-    Show(animatedObject, true);
+    ShowPart(animatedObject, true);
     co_await WaitForSeconds{3.0f};
     SetFill(0);
     isStartFilling = true;
@@ -48,16 +38,16 @@ void OilRefainery::Update() {
     // anywhere else it would fill (and finish) a station the truck never reached.
     const bool held = started_ && world().Service<Input>().GetButton("Filling");
     if (!held && !isStartFilling) {
-        Show(effect, false);
-        Show(arrow, false);
+        ShowPart(effect, false);
+        ShowPart(arrow, false);
         return;
     }
     isStartFilling = true;
-    Show(fillingImage, true);
-    SetFill(fill_ + kFillStep);
-    Show(effect, true);
-    Show(arrow, true);
-    if (fill_ >= 1) Finish();
+    ShowPart(fillingImage, true);
+    SetFill(ring_.fill() + kFillStep);
+    ShowPart(effect, true);
+    ShowPart(arrow, true);
+    if (ring_.fill() >= 1) Finish();
 }
 
 void OilRefainery::Finish() {
@@ -67,26 +57,15 @@ void OilRefainery::Finish() {
         if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->ShowLevelCompleteAfter(1);
         return;
     }
-    Show(camera, false);
-    CameraRigControls(true);
+    ShowPart(camera, false);
+    SetDriveCameraControls(true);
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->EndCutSceneScreen();
-    Show(fillingImage, false);
-    Show(animatedObject, false);
+    ShowPart(fillingImage, false);
+    ShowPart(animatedObject, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->AfterRefaineryProcess();
     gameObject().SetActive(false);
-    if (ui) Show(ui->CutSceneObject, false);
-    Show(effect, false);
-    Show(arrow, false);
-}
-
-Image* OilRefainery::Fill() const {
-    GameObject* ring = fillingImage.get();
-    if (!ring || ring->transform().childCount() == 0) return nullptr;
-    return ring->transform().GetChild(0)->gameObject().GetComponent<Image>();
-}
-
-void OilRefainery::SetFill(float amount) {
-    fill_ = amount < 1 ? amount : 1;
-    if (Image* image = Fill()) image->SetFillAmount(fill_);
+    if (ui) ShowPart(ui->CutSceneObject, false);
+    ShowPart(effect, false);
+    ShowPart(arrow, false);
 }

@@ -5,8 +5,7 @@
 // releases the truck, or completes the level with isCompleteLevel.
 
 #include "engine/core/Core.h"
-
-class Image;
+#include "game/level_play/FillingStation.h"
 
 class OilRefainery : public Component {
 public:
@@ -40,14 +39,10 @@ public:
     Routine StartProcess();
 
 private:
-    /// The Filled image under fillingImage, or null.
-    Image* Fill() const;
-    /// Sets the ring's fill (kept within 0..1) and shows it on the fill image.
-    void SetFill(float amount);
+    void SetFill(float amount) { ring_.Set(fillingImage, amount); }
     void Finish();
 
-    /// The ring's fill; kept here so a ring without its fill image still completes.
-    float fill_ = 0;
+    StationRing ring_;
     /// The sequence has begun (it runs once).
     bool started_ = false;
 };

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/autopilot/Autopilot.h"
-#include "app/headless/Runner.h"
 #include "engine/core/Core.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,6 +27,7 @@
 #include "scenes/content/ContentCache.h"
 #include "scenes/content/LevelDef.h"
 #include "sdk/vehicle/VehicleController.h"
+#include "tests/scenes/AutopilotRun.h"
 
 namespace {
 
@@ -36,12 +36,6 @@ float Heading(Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 size_t Count(const std::vector<std::string>& events, const std::string& text) {
     return static_cast<size_t>(std::count_if(events.begin(), events.end(),
                                              [&](const std::string& e) { return e.find(text) != std::string::npos; }));
-}
-
-std::string Joined(const std::vector<std::string>& events) {
-    std::string out;
-    for (const std::string& e : events) out += e + "\n";
-    return out;
 }
 
 /// The road's direction at the point nearest `at`, turned to point toward `toward`.
@@ -66,27 +60,16 @@ class LevelDrive : public ::testing::TestWithParam<int> {};
 TEST_P(LevelDrive, AutopilotCompletesTheLevelInTime) {
     const int number = GetParam();
     ScopedPrefStore prefs;
-    World world;
-    RunOptions options;
-    options.mode = kModeChallange;
-    options.level = number;
-    options.vehicle = 0;
-    options.autopilot = true;
-    options.printEvents = false;
-    Runner runner(world, options);
-    std::string error;
-    ASSERT_TRUE(runner.Start(error)) << error;
+    AutopilotRun run(number);
+    ASSERT_TRUE(run.Started());
 
     bool respawned = false;
     float levelTime = 0, timeLeft = 0;
-    while (!runner.done()) {
-        runner.BeforeFrame();
-        world.Step();
-        runner.AfterFrame();
+    while (run.Frame()) {
         LevelManger* manager = LevelManger::instance.get();
         GameObject* truck = manager ? manager->selectPlayer.get() : nullptr;
         const CheckpointController* chain = CheckpointController::instance.get();
-        if (const Timer* timer = world.FindObjectOfType<Timer>(); timer && levelTime == 0)
+        if (const Timer* timer = run.world.FindObjectOfType<Timer>(); timer && levelTime == 0)
             levelTime = timer->LevelTime;
         // Once, driving on after the first checkpoint: the respawn puts the truck back there.
         if (respawned || !truck || !chain || chain->CheckpointId < 1 ||
@@ -107,9 +90,9 @@ TEST_P(LevelDrive, AutopilotCompletesTheLevelInTime) {
             << "respawned facing off the road";
     }
     // The screen hides the driving controls, the timer's with them.
-    if (const Timer* timer = world.FindObjectOfType<Timer>(true)) timeLeft = timer->timeToCompleteLevel;
+    if (const Timer* timer = run.world.FindObjectOfType<Timer>(true)) timeLeft = timer->timeToCompleteLevel;
 
-    const RunResult r = runner.Result();
+    const RunResult r = run.runner.Result();
     ASSERT_EQ(r.result, "complete") << Joined(r.events);
     EXPECT_TRUE(respawned) << "the checkpoint chain never moved on";
     ASSERT_GT(levelTime, 0);
@@ -125,7 +108,7 @@ TEST_P(LevelDrive, AutopilotCompletesTheLevelInTime) {
     EXPECT_EQ(Count(r.events, "passenger dropped off"), def.passenger ? 1u : 0u) << Joined(r.events);
     // The pick-up and the drop-off lie off the road: there the mini-map's route leads the way.
     if (def.passenger) {
-        EXPECT_GT(runner.autopilot()->linePlans(), 0) << "the route line was never followed";
+        EXPECT_GT(run.runner.autopilot()->linePlans(), 0) << "the route line was never followed";
     }
     const std::string last = std::to_string(def.checkpoints.size());
     EXPECT_EQ(Count(r.events, "checkpoint " + last + " of " + last), 1u) << Joined(r.events);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/autopilot/Autopilot.h"
-#include "app/headless/Runner.h"
 #include "engine/core/Core.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "engine/scene/SceneLoader.h"
@@ -24,14 +23,9 @@
 #include "game/level_play/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/content/LevelDef.h"
+#include "tests/scenes/AutopilotRun.h"
 
 namespace {
-
-std::string Joined(const std::vector<std::string>& events) {
-    std::string out;
-    for (const std::string& e : events) out += e + "\n";
-    return out;
-}
 
 /// Index of the first event containing `text`, or -1.
 int IndexOf(const std::vector<std::string>& events, const std::string& text) {
@@ -61,27 +55,16 @@ TEST(LevelPlayThrough, CoupleFillDeliverAndMoveOn) {
     ScopedPrefStore prefs;
     PrefsManager::SetCoinsValue(kCoinsBefore);
     PrefsManager::SetLevelLocking(kLevel);  // the level being played is the highest unlocked
-    World world;
-    RunOptions options;
-    options.mode = kModeChallange;
-    options.level = kLevel;
-    options.vehicle = 0;
-    options.autopilot = true;
-    options.printEvents = false;
-    Runner runner(world, options);
-    std::string error;
-    ASSERT_TRUE(runner.Start(error)) << error;
+    AutopilotRun run(kLevel);
+    ASSERT_TRUE(run.Started());
     // The balance just before the complete screen (bonus rings bank the moment they are driven through).
     int balanceBefore = kCoinsBefore;
-    while (!runner.done()) {
-        runner.BeforeFrame();
-        world.Step();
-        runner.AfterFrame();
+    while (run.Frame()) {
         if (UIManagerObject* ui = UIManagerObject::instance.get(); ui && !ui->levelComplete)
             balanceBefore = PrefsManager::GetCoinsValue();
     }
 
-    const RunResult r = runner.Result();
+    const RunResult r = run.runner.Result();
     ASSERT_EQ(r.result, "complete") << Joined(r.events);
     // The player's path, in order.
     int previous = -1;
@@ -92,7 +75,7 @@ TEST(LevelPlayThrough, CoupleFillDeliverAndMoveOn) {
         EXPECT_GT(at, previous) << step << " missing or out of order\n" << Joined(r.events);
         previous = std::max(previous, at);
     }
-    const std::vector<std::string>& pressed = runner.autopilot()->pressed();
+    const std::vector<std::string>& pressed = run.runner.autopilot()->pressed();
     EXPECT_NE(std::find(pressed.begin(), pressed.end(), "OkButton"), pressed.end()) << "objective panel not closed";
 
     // The complete screen banked the reward and the coins at once.
@@ -114,7 +97,7 @@ TEST(LevelPlayThrough, CoupleFillDeliverAndMoveOn) {
     ASSERT_NE(counter, nullptr);
     const Button* next = UiQuery::FindButton(screen, "NextButton");
     ASSERT_NE(next, nullptr);
-    for (int frame = 0; frame < 60 * 20 && !next->IsInteractable(); ++frame) world.Step();
+    for (int frame = 0; frame < 60 * 20 && !next->IsInteractable(); ++frame) run.world.Step();
     ASSERT_TRUE(next->IsInteractable()) << "the screen's buttons never appeared";
     EXPECT_FALSE(counter->counting());
     EXPECT_EQ(TextOf(screen, "CoinsText"), std::to_string(coins));
@@ -124,10 +107,10 @@ TEST(LevelPlayThrough, CoupleFillDeliverAndMoveOn) {
     // Next: the level after, by way of the menu (from the third level on).
     ASSERT_TRUE(UiQuery::Press(screen, "NextButton"));
     EXPECT_EQ(PrefsManager::GetCurrentLevel(), kLevel + 1);
-    const SceneLoader* loader = world.FindObjectOfType<SceneLoader>();
+    const SceneLoader* loader = run.world.FindObjectOfType<SceneLoader>();
     ASSERT_NE(loader, nullptr);
     EXPECT_TRUE(loader->isLoading());
     EXPECT_EQ(loader->loadingScene(), "MenuScene");
-    for (int frame = 0; frame < 60 * 15 && world.sceneName() != "MenuScene"; ++frame) world.Step();
-    EXPECT_EQ(world.sceneName(), "MenuScene");
+    for (int frame = 0; frame < 60 * 15 && run.world.sceneName() != "MenuScene"; ++frame) run.world.Step();
+    EXPECT_EQ(run.world.sceneName(), "MenuScene");
 }

@@ -1,0 +1,20 @@
+#include "game/level_play/FillingStation.h"
+
+#include "engine/ui/Image.h"
+#include "game/level_play/LevelManger.h"
+
+void StationRing::Set(const Ref<GameObject>& ring, float amount) {
+    fill_ = amount < 1 ? amount : 1;
+    GameObject* object = ring.get();
+    if (!object || object->transform().childCount() == 0) return;
+    if (Image* image = object->transform().GetChild(0)->gameObject().GetComponent<Image>())
+        image->SetFillAmount(fill_);
+}
+
+void ShowPart(const Ref<GameObject>& part, bool on) {
+    if (GameObject* o = part.get()) o->SetActive(on);
+}
+
+void SetDriveCameraControls(bool on) {
+    if (LevelManger* manager = LevelManger::instance.get()) ShowPart(manager->drive_camera, on);
+}
