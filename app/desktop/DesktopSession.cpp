@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/desktop/ScreenShortcuts.h"
 #include "app/desktop/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -112,6 +113,7 @@ void DesktopSession::PumpEvents() {
             pointerY = static_cast<float>(e.motion.y);
         }
         input_->Handle(e, input, onWidget, surface);
+        if (const auto shortcut = ShortcutOf(e)) PressShortcut(*world_, *shortcut);
     }
 }
 
