@@ -14,6 +14,7 @@
 #include "game/settings/GameSettings.h"
 #include "scenes/content/ContentFolder.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/SplashScreen.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void BuildPersistentServices(World& world) {
 void BuildSplash(World& world) {
     MainCamera(world);
     BuildPersistentServices(world);
+    BuildSplashScreen(world);
 }
 
 void BuildMenuScene(World& world) { MainCamera(world); }

@@ -12,6 +12,8 @@ void RegisterScenes(SceneManager& scenes);
 /// in another scene makes them before it.
 void BuildPersistentServices(World& world);
 
+/// The splash: its camera, the persistent services and the splash screen, which
+/// loads the game through its loading screen (see SplashScreen.h).
 void BuildSplash(World& world);
 void BuildMenuScene(World& world);
 /// The gameplay scene (see GameplayScene.h for what it returns to tests).

@@ -147,9 +147,8 @@ bool Runner::Start(std::string& error) {
     } else if (playsLevel_) {
         startScene_ = kGameplay;
     } else {
-        // The saved mode, level and vehicle, straight away: the splash and the menus that
-        // lead there come with their own builds.
-        startScene_ = kGameplay;
+        // Nothing asked for: the game as a player starts it, from the splash.
+        startScene_ = "splash";
     }
     BuildPersistentServices(world_);
 

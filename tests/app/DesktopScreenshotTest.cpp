@@ -1,6 +1,7 @@
 // The desktop game run for real under a virtual display: the picture it
-// leaves must be a drawn level (sky above, ground below), and the command
-// line must refuse or report what it cannot do instead of failing silently.
+// leaves must be a drawn level (sky above, ground below) or, with nothing
+// asked for, the splash, and the command line must refuse or report what it
+// cannot do instead of failing silently.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -126,6 +127,39 @@ TEST_F(DesktopScreenshot, ObjectiveLevelAfter120FramesShowsSkyAndTerrain) {
     // then the chase camera behind the truck: sky over the far hills, terrain round the rig.
     ExpectSkyAndTerrain(dir, [this](const std::string& a) { return Game(a); }, "--mode challange --level 1 --autopilot",
                         {0, 5, 60, 95});
+}
+
+TEST_F(DesktopScreenshot, PlainStartShowsTheSplashWithItsTitle) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path png = dir / "out.png";
+    const Outcome r = Shell(dir, "xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                 Game("--frames 60 --screenshot '" + png.string() + "'"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\"scene\": \"splash\""), std::string::npos) << r.output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr) << stbi_failure_reason();
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    // The title's orange letters in their band near the top, on the dark backdrop.
+    const auto orange = [](Pixel p) { return p.r > 200 && p.g > 120 && p.g < 190 && p.b < 90; };
+    const auto dark = [](Pixel p) { return p.r < 45 && p.g < 45 && p.b < 50; };
+    int titleOrange = 0, titleSamples = 0, darkSamples = 0, samples = 0;
+    for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4) {
+            const unsigned char* q = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            const Pixel p{q[0], q[1], q[2]};
+            ++samples;
+            darkSamples += dark(p);
+            if (y >= h * 14 / 100 && y < h * 27 / 100 && x >= w / 4 && x < w * 3 / 4) {
+                ++titleSamples;
+                titleOrange += orange(p);
+            }
+        }
+    stbi_image_free(data);
+    EXPECT_GT(titleOrange, titleSamples / 10) << titleOrange << " of " << titleSamples << " title samples are orange";
+    EXPECT_LT(titleOrange, titleSamples * 7 / 10) << "the title band is one block of colour";
+    EXPECT_GT(darkSamples, samples / 2) << darkSamples << " of " << samples << " samples are the dark backdrop";
 }
 
 TEST_F(DesktopScreenshot, ScreenshotIntoAMissingFolderIsRefusedAtOnce) {

@@ -227,7 +227,7 @@ TEST(Runner, LimitsStopTheRun) {
         run.runner->RunHeadless();
         EXPECT_EQ(run.runner->Result().frames, 90);
         EXPECT_EQ(run.runner->Result().result, "stopped");
-        EXPECT_EQ(run.runner->startScene(), "GamePlayOffroad");  // the saved level, until the menus lead there
+        EXPECT_EQ(run.runner->startScene(), "splash");  // nothing asked for: the game starts as a player sees it
     }
     {
         RunOptions o;
