@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneLoader.h"
@@ -266,9 +268,18 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     // Inside the driving controls: the map goes with them (coupling cut-scene, result screens).
     GameObject* map = Stretch(w, canvas, "MapCanvas");
     d.MapCanvas = map->AddComponentWith<Canvas>([](Canvas& c) { c.sortingOrder = 5; });
+    // The map's picture of the land: a small top-down view into a texture the map draws.
+    GameObject* top = w.CreateGameObject("MiniMapCamera", map);
+    Camera* topCamera = top->AddComponentWith<Camera>([](Camera& c) {
+        c.orthographic = true;
+        c.depth = -1;
+        c.cullingMask &= ~LayerMask::GetMask("UI");
+        c.targetTexture = std::make_shared<RenderTexture>("MiniMap", 256, 256);
+    });
     d.map = map->AddComponentWith<MiniMap>([&](MiniMap& m) {
         m.viewSize = 120;
         m.route = d.lineRenderer;
+        m.mapCamera = topCamera;
     });
     return d;
 }

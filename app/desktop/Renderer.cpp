@@ -374,6 +374,8 @@ void DesktopRenderer::Draw(World& world) {
         if (!c->targetTexture) continue;
         Target* t = TargetFor(c->targetTexture);
         if (!t) continue;
+        if (++t->age < kTextureRedrawFrames) continue;
+        t->age = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo.id());
         DrawCamera(*c, frame, t->width, t->height);
     }

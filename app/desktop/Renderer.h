@@ -60,7 +60,12 @@ private:
         GlTexture color;
         GlRenderbuffer depth;
         int width = 0, height = 0;
+        /// Frames since it was last drawn; a new target is drawn at once.
+        int age = 1 << 20;
     };
+    /// A camera drawing into a texture (the mini-map) redraws every this many frames:
+    /// a small picture that changes slowly need not cost a whole scene pass each frame.
+    static constexpr int kTextureRedrawFrames = 3;
 
     void Gather(World& world, Frame& frame);
     void DrawCamera(const Camera& camera, const Frame& frame, int targetWidth, int targetHeight);

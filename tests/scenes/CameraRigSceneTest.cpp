@@ -24,6 +24,14 @@
 
 namespace {
 
+/// The cameras drawing to the screen (the mini-map's draws into its own texture).
+std::vector<Camera*> ScreenCameras(World& w) {
+    std::vector<Camera*> out;
+    for (Camera* c : Camera::allCameras(w))
+        if (!c->targetTexture) out.push_back(c);
+    return out;
+}
+
 struct RigCase {
     const char* mode;
     int level;
@@ -60,7 +68,7 @@ TEST_P(CameraRigScene, AfterTheStartTheOneDrawingCameraIsBehindAndAboveTheTruckL
     ASSERT_EQ(changer->vehicleCameras.size(), 3u);
     EXPECT_EQ(truck->GetComponent<TrailerCoupling>()->IsAttached(), c.coupled);
 
-    const std::vector<Camera*> drawing = Camera::allCameras(w);
+    const std::vector<Camera*> drawing = ScreenCameras(w);
     ASSERT_EQ(drawing.size(), 1u);
     const Camera& cam = *drawing[0];
     EXPECT_EQ(&cam.gameObject(), changer->vehicleCameras[static_cast<size_t>(c.storedCamera)].get());
@@ -132,7 +140,7 @@ TEST(CameraRigSceneCoupling, AfterTheCouplingCutSceneTheRigIsBackFramingTheTrail
     ASSERT_TRUE(truck->GetComponent<TrailerCoupling>()->IsAttached());
     EXPECT_EQ(chase->currentDistance, framing.trailerDistance);
     EXPECT_EQ(chase->currentHeight, framing.trailerHeight);
-    const std::vector<Camera*> drawing = Camera::allCameras(w);
+    const std::vector<Camera*> drawing = ScreenCameras(w);
     ASSERT_EQ(drawing.size(), 1u);
     EXPECT_EQ(&drawing[0]->gameObject(), changer->vehicleCameras[1].get());
     const Vector3 fromTruck = drawing[0]->transform().position() - truck->transform().position();
