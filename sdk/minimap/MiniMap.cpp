@@ -45,7 +45,7 @@ void MiniMap::Refresh() {
 
     items_.clear();
     const float half = mapSize * 0.5f;
-    for (MapItem* item : world().FindObjectsOfType<MapItem>()) {
+    for (MapItem* item : MapItem::Live(world())) {
         if (!item->isActiveAndEnabled()) continue;
         Vector2 p = WorldToMap(item->transform().position());
         const bool outside = std::fabs(p.x) > half || std::fabs(p.y) > half;
