@@ -31,65 +31,21 @@
 #include "game/saved_progress/Data.h"
 #include "game/sound/ClipLibrary.h"
 #include "scenes/LoadingProgressBar.h"
+#include "scenes/ScreenWidgets.h"
 #include "sdk/minimap/MiniMap.h"
 
 namespace {
 
+using namespace screen_widgets;
+
 // ---- look ----
 const Color kDim{0, 0, 0, 0.55f};
 const Color kWindow{0.09f, 0.11f, 0.15f, 0.94f};
-const Color kAccent{0.96f, 0.62f, 0.12f, 1};
 const Color kBlue{0.22f, 0.47f, 0.82f, 1};
 const Color kGreen{0.2f, 0.66f, 0.32f, 1};
 const Color kRed{0.82f, 0.22f, 0.2f, 1};
-const Color kControl{0.12f, 0.14f, 0.18f, 0.8f};
-const Color kTextLight{0.96f, 0.96f, 0.96f, 1};
-const Color kGold{1.0f, 0.82f, 0.15f, 1};
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kButton{200, 60};
-
-/// A widget of `size` whose pivot sits on `anchor` of its parent, moved by `pos`.
-GameObject* Widget(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->AddComponentWith<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = r.pivot = anchor;
-        r.anchoredPosition = pos;
-        r.sizeDelta = size;
-    });
-    return go;
-}
-
-/// A widget over the whole of its parent.
-GameObject* Stretch(World& w, GameObject* parent, const std::string& name) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->AddComponentWith<RectTransform>([](RectTransform& r) {
-        r.anchorMin = {0, 0};
-        r.anchorMax = {1, 1};
-        r.sizeDelta = {0, 0};
-    });
-    return go;
-}
-
-Image* Paint(GameObject* go, Color c, bool catchesPresses = true) {
-    return go->AddComponentWith<Image>([&](Image& i) {
-        i.color = c;
-        i.raycastTarget = catchesPresses;
-    });
-}
-
-Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size, Vector2 anchor,
-            Vector2 pos, Vector2 box, TextAnchor align = TextAnchor::MiddleCenter, bool bold = false) {
-    GameObject* go = Widget(w, parent, name, anchor, pos, box);
-    return go->AddComponentWith<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = align;
-        t.color = kTextLight;
-        t.raycastTarget = false;
-        if (bold) t.fontStyle = FontStyle::Bold;
-    });
-}
 
 /// A push button with a face and a caption; `onClick` runs when it is pressed.
 GameObject* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
@@ -113,17 +69,6 @@ GameObject* Overlay(World& w, GameObject* screens, const std::string& name, Vect
         Label(w, body, "Title", title, 40, {0.5f, 1}, {0, -24}, {window.x - 40, 56}, TextAnchor::MiddleCenter, true);
     panel->SetActive(false);
     return panel;
-}
-
-/// A Filled image for rings and bars.
-Image* FillImage(GameObject* go, Color c, FillMethod method) {
-    return go->AddComponentWith<Image>([&](Image& i) {
-        i.color = c;
-        i.type = ImageType::Filled;
-        i.fillMethod = method;
-        i.fillOrigin = method == FillMethod::Horizontal ? 0 : 2;
-        i.raycastTarget = false;
-    });
 }
 
 /// Binds a parameterless operation of `target`, held by a Ref so a destroyed target is skipped.

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/LoadingProgressBar.h"
+#include "scenes/ScreenWidgets.h"
 #include "scenes/content/LevelDef.h"
 
 // ---- the hand-over ----
@@ -49,70 +50,26 @@ void SplashLoader::Update() {
 
 namespace {
 
+using namespace screen_widgets;
+
 const Color kBackdrop{0.06f, 0.07f, 0.09f, 1};
 const Color kBand{0.10f, 0.12f, 0.16f, 1};
-const Color kAccent{0.96f, 0.62f, 0.12f, 1};
-const Color kGold{1.0f, 0.82f, 0.15f, 1};
-const Color kTextLight{0.96f, 0.96f, 0.96f, 1};
 const Color kTextDim{0.70f, 0.72f, 0.76f, 1};
-const Color kControl{0.12f, 0.14f, 0.18f, 0.8f};
 const Color kSteel{0.55f, 0.58f, 0.62f, 1};
 const Color kTyre{0.03f, 0.03f, 0.04f, 1};
-
-constexpr Vector2 kCentre{0.5f, 0.5f};
-
-GameObject* Widget(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->AddComponentWith<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = r.pivot = anchor;
-        r.anchoredPosition = pos;
-        r.sizeDelta = size;
-    });
-    return go;
-}
-
-GameObject* Stretch(World& w, GameObject* parent, const std::string& name) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->AddComponentWith<RectTransform>([](RectTransform& r) {
-        r.anchorMin = {0, 0};
-        r.anchorMax = {1, 1};
-        r.sizeDelta = {0, 0};
-    });
-    return go;
-}
-
-Image* Paint(GameObject* go, Color c) {
-    return go->AddComponentWith<Image>([&](Image& i) {
-        i.color = c;
-        i.raycastTarget = false;
-    });
-}
-
-Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size, Vector2 pos,
-            Vector2 box, Color color, bool bold) {
-    GameObject* go = Widget(w, parent, name, kCentre, pos, box);
-    return go->AddComponentWith<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = TextAnchor::MiddleCenter;
-        t.color = color;
-        t.raycastTarget = false;
-        if (bold) t.fontStyle = FontStyle::Bold;
-    });
-}
 
 /// A tanker truck in side view, facing right, centred on `pos`.
 void Tanker(World& w, GameObject* parent, Vector2 pos) {
     GameObject* rig = Widget(w, parent, "Tanker", kCentre, pos, {420, 120});
-    Paint(Widget(w, rig, "Tank", kCentre, {-60, 10}, {260, 70}), kSteel);
-    Paint(Widget(w, rig, "TankStripe", kCentre, {-60, 8}, {260, 10}), kAccent);
-    Paint(Widget(w, rig, "Chassis", kCentre, {0, -32}, {400, 12}), kTyre);
-    Paint(Widget(w, rig, "Cab", kCentre, {140, 0}, {90, 80}), kAccent);
-    Paint(Widget(w, rig, "Window", kCentre, {158, 16}, {40, 30}), kBand);
+    Paint(Widget(w, rig, "Tank", kCentre, {-60, 10}, {260, 70}), kSteel, false);
+    Paint(Widget(w, rig, "TankStripe", kCentre, {-60, 8}, {260, 10}), kAccent, false);
+    Paint(Widget(w, rig, "Chassis", kCentre, {0, -32}, {400, 12}), kTyre, false);
+    Paint(Widget(w, rig, "Cab", kCentre, {140, 0}, {90, 80}), kAccent, false);
+    Paint(Widget(w, rig, "Window", kCentre, {158, 16}, {40, 30}), kBand, false);
     for (const float x : {-150.0f, -110.0f, 105.0f, 160.0f}) {
         GameObject* wheel = Widget(w, rig, "Wheel", kCentre, {x, -44}, {36, 36});
-        Paint(wheel, kTyre);
-        Paint(Widget(w, wheel, "Hub", kCentre, {0, 0}, {12, 12}), kSteel);
+        Paint(wheel, kTyre, false);
+        Paint(Widget(w, wheel, "Hub", kCentre, {0, 0}, {12, 12}), kSteel, false);
     }
 }
 
@@ -124,26 +81,20 @@ SplashScreen BuildSplashScreen(World& w) {
     canvas->AddComponent<Canvas>();
     out.canvas = canvas;
     // Both panels run past the screen's edges, so their rounded corners stay out of sight.
-    Paint(Widget(w, canvas, "Backdrop", kCentre, {0, 0}, {1400, 840}), kBackdrop);
-    Paint(Widget(w, canvas, "Horizon", kCentre, {0, -85}, {1400, 170}), kBand);
+    Paint(Widget(w, canvas, "Backdrop", kCentre, {0, 0}, {1400, 840}), kBackdrop, false);
+    Paint(Widget(w, canvas, "Horizon", kCentre, {0, -85}, {1400, 170}), kBand, false);
 
-    out.title = Label(w, canvas, "Title", "Crude Haul", 104, {0, 210}, {1000, 130}, kAccent, true);
-    out.tagLine = Label(w, canvas, "TagLine", "Haul crude oil over offroad hills against the clock.", 28, {0, 120},
-                        {1000, 44}, kTextDim, false);
+    out.title = Label(w, canvas, "Title", "Crude Haul", 104, kCentre, {0, 210}, {1000, 130}, TextAnchor::MiddleCenter,
+                      true, kAccent);
+    out.tagLine = Label(w, canvas, "TagLine", "Haul crude oil over offroad hills against the clock.", 28, kCentre,
+                        {0, 120}, {1000, 44}, TextAnchor::MiddleCenter, false, kTextDim);
     Tanker(w, canvas, {0, -70});
 
     GameObject* barBack = Widget(w, canvas, "LoadingBack", kCentre, {0, -220}, {640, 24});
-    Paint(barBack, kControl);
-    out.bar = Stretch(w, barBack, "LoadingBar")->AddComponentWith<Image>([](Image& i) {
-        i.color = kGold;
-        i.type = ImageType::Filled;
-        i.fillMethod = FillMethod::Horizontal;
-        i.fillOrigin = 0;
-        i.raycastTarget = false;
-    });
+    Paint(barBack, kControl, false);
+    out.bar = FillImage(Stretch(w, barBack, "LoadingBar"), kGold, FillMethod::Horizontal);
     out.bar->SetFillAmount(0);
-    out.percent = Label(w, canvas, "LoadingText", SplashLoader::PercentText(0), 26, {0, -262}, {400, 40}, kTextLight,
-                        false);
+    out.percent = Label(w, canvas, "LoadingText", SplashLoader::PercentText(0), 26, kCentre, {0, -262}, {400, 40});
 
     out.loader = canvas->AddComponent<SceneLoader>();
     out.loader->loadingScreen = canvas;
