@@ -42,9 +42,14 @@ ImU32 ToImColor(Color c, float alpha) {
 /// Latin-1 and the punctuation block (dashes, curly quotes, the ellipsis) that game texts use.
 const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
 
-ImFont* LoadFont(ImGuiIO& io, const char* path) {
+/// Headlines (titles of 48 px and more) draw from a bigger bake, so they stay sharp.
+constexpr float kBakedHeadlineSize = 96;
+constexpr float kHeadlineFrom = 48;
+const ImWchar kHeadlineGlyphs[] = {0x0020, 0x00FF, 0};
+
+ImFont* LoadFont(ImGuiIO& io, const char* path, float size = kBakedFontSize, const ImWchar* glyphs = kGlyphs) {
     if (!std::filesystem::exists(path)) return nullptr;
-    return io.Fonts->AddFontFromFileTTF(path, kBakedFontSize, nullptr, kGlyphs);
+    return io.Fonts->AddFontFromFileTTF(path, size, nullptr, glyphs);
 }
 
 /// Radial fills start at the bottom (0), right (1), top (2) or left (3); angles are
@@ -92,6 +97,9 @@ bool UiRenderer::Init(std::string& error) {
         regular_ = io.Fonts->AddFontDefault(&cfg);
     }
     if (!bold_) bold_ = regular_;
+    headline_ = LoadFont(io, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", kBakedHeadlineSize,
+                         kHeadlineGlyphs);
+    if (!headline_) headline_ = bold_;
     if (!ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext())) {
         error = "Dear ImGui: the SDL back end did not start";
         ImGui::DestroyContext();
@@ -370,9 +378,9 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
     }
 
     if (const Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
-        ImFont* font = (text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic) ? bold_
-                                                                                                             : regular_;
+        const bool bold = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
         const float size = static_cast<float>(std::max(1, text->fontSize)) * scale_;
+        ImFont* font = bold ? (size >= kHeadlineFrom ? headline_ : bold_) : regular_;
         const char* begin = text->text.c_str();
         const char* end = begin + text->text.size();
         const float wrap = std::max(1.0f, w);

@@ -72,6 +72,8 @@ private:
     bool ready_ = false;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
+    /// Bold baked large, for headlines.
+    ImFont* headline_ = nullptr;
     float scale_ = 1;
     float canvasHeight_ = 720;
     std::vector<Hit> hits_;
