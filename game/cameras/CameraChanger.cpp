@@ -7,16 +7,13 @@
 #include "game/cameras/InteriorCameraMarker.h"
 #include "game/cameras/RigCameraFollow.h"
 #include "game/common/Publish.h"
+#include "game/common/ShowObject.h"
 #include "game/level_play/LevelManger.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
 
 namespace {
-
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* g = obj.get()) g->SetActive(on);
-}
 
 template <class T>
 void Enable(GameObject* obj, bool on) {

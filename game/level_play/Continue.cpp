@@ -1,13 +1,8 @@
 #include "game/level_play/Continue.h"
 
+#include "game/common/ShowObject.h"
 #include "game/level_play/DrawMapPath.h"
 #include "game/level_play/UIManagerObject.h"
-
-namespace {
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* g = obj.get()) g->SetActive(on);
-}
-}  // namespace
 
 void Continue::Start() {
     PassengerStop::Start();

@@ -11,10 +11,6 @@ void StationRing::Set(const Ref<GameObject>& ring, float amount) {
         image->SetFillAmount(fill_);
 }
 
-void ShowPart(const Ref<GameObject>& part, bool on) {
-    if (GameObject* o = part.get()) o->SetActive(on);
-}
-
 void SetDriveCameraControls(bool on) {
-    if (LevelManger* manager = LevelManger::instance.get()) ShowPart(manager->drive_camera, on);
+    if (LevelManger* manager = LevelManger::instance.get()) Show(manager->drive_camera, on);
 }

@@ -3,6 +3,7 @@
 // their parts and the driving camera rig on and off around the cut-scene.
 
 #include "engine/core/Core.h"
+#include "game/common/ShowObject.h"
 
 /// A station's filling ring: the fill is kept here, so a ring without its fill
 /// image still completes, and shown on the Image under the ring object's first child.
@@ -16,7 +17,5 @@ private:
     float fill_ = 0;
 };
 
-/// Switches a station part on or off; a part the scene left unset is skipped.
-void ShowPart(const Ref<GameObject>& part, bool on);
 /// Hands the driving camera rig its controls back (true), or takes them for a station's cut-scene.
 void SetDriveCameraControls(bool on);

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/common/ShowObject.h"
 #include "game/level_play/CounterUp.h"
 #include "game/level_play/LevelManger.h"
 #include "game/menus/MainMenuManager.h"
@@ -11,9 +12,6 @@
 #include "game/saved_progress/PrefsManager.h"
 
 namespace {
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* g = obj.get()) g->SetActive(on);
-}
 void HideBanner() {
     if (AdsManager* ads = AdsManager::Insatance.get()) ads->HideBanner();
 }

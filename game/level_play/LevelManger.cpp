@@ -9,6 +9,7 @@
 #include "game/ads/RewardedAdsController.h"
 #include "game/cameras/CameraChanger.h"
 #include "game/common/Publish.h"
+#include "game/common/ShowObject.h"
 #include "game/level_play/Checkpoint.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/LevelProperties.h"
@@ -21,10 +22,6 @@
 #include "sdk/vehicle/VehicleController.h"
 
 namespace {
-
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* g = obj.get()) g->SetActive(on);
-}
 
 Rigidbody* BodyOf(GameObject* obj) { return obj ? obj->GetComponent<Rigidbody>() : nullptr; }
 

@@ -1,5 +1,6 @@
 #include "game/level_play/MoneyCounterAdd.h"
 
+#include "game/common/ShowObject.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
 #include "game/saved_progress/Data.h"
@@ -7,10 +8,6 @@
 
 namespace {
 const bool kDoubleRewardBound = Data::BindGrant(4, &MoneyCounterAdd::DoubleReward);
-
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* g = obj.get()) g->SetActive(on);
-}
 }  // namespace
 
 void MoneyCounterAdd::OnEnable() {

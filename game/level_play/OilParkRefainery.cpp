@@ -20,26 +20,26 @@ void OilParkRefainery::RefineryProcess() {
     if (started_) return;
     started_ = true;
     StartCoroutine(StartProcess());
-    if (isPatrollevel) ShowPart(Image_, true);
+    if (isPatrollevel) Show(Image_, true);
 }
 
 Routine OilParkRefainery::StartProcess() {
     co_await WaitForSeconds{0.5f};
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->StartCutSceneScreen();
-    ShowPart(camera, true);
+    Show(camera, true);
     SetDriveCameraControls(false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
-    if (isChangeMesh) ShowPart(oldmesh, true);
+    if (isChangeMesh) Show(oldmesh, true);
     co_await WaitForSeconds{0.1f};
-    if (isAnimateObject) ShowPart(animatedObject, true);
+    if (isAnimateObject) Show(animatedObject, true);
     co_await WaitForSeconds{0.5f};
-    if (isPatrollevel) ShowPart(Image_, false);
+    if (isPatrollevel) Show(Image_, false);
     co_await WaitForSeconds{2.5f};
     isStartFillingPark = true;
     SetFill(0);
 }
 
-void OilParkRefainery::EnableEffect() { ShowPart(arrow, true); }
+void OilParkRefainery::EnableEffect() { Show(arrow, true); }
 
 void OilParkRefainery::Update() {
     // A press only counts at a station that has begun its sequence: pressed
@@ -47,19 +47,19 @@ void OilParkRefainery::Update() {
     const bool pressed = started_ && world().Service<Input>().GetButtonDown("FillingPark");
     if (pressed || isStartFillingPark) {
         isStartFillingPark = true;
-        ShowPart(effect, true);
-        ShowPart(arrow, true);
+        Show(effect, true);
+        Show(arrow, true);
         if (isChangeMesh) {
-            ShowPart(oldmesh, false);
-            ShowPart(newmesh, true);
+            Show(oldmesh, false);
+            Show(newmesh, true);
         }
-        ShowPart(fillingImage, true);
+        Show(fillingImage, true);
         SetFill(ring_.fill() + kFillStep);
         if (ring_.fill() < 1) return;
         Finish();
     }
-    ShowPart(effect, false);
-    ShowPart(arrow, false);
+    Show(effect, false);
+    Show(arrow, false);
 }
 
 void OilParkRefainery::Finish() {
@@ -70,10 +70,10 @@ void OilParkRefainery::Finish() {
         gameObject().SetActive(false);
         return;
     }
-    ShowPart(camera, false);
+    Show(camera, false);
     if (ui) ui->EndCutSceneScreen();
-    ShowPart(fillingImage, false);
-    ShowPart(animatedObject, false);
+    Show(fillingImage, false);
+    Show(animatedObject, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->AfterRefaineryProcess();
     gameObject().SetActive(false);
     SetDriveCameraControls(true);

@@ -22,12 +22,12 @@ void OilRefainery::RefineryProcess() {
 Routine OilRefainery::StartProcess() {
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->StartCutSceneScreen();
-    ShowPart(camera, true);
+    Show(camera, true);
     SetDriveCameraControls(false);
     co_await WaitForSeconds{0.1f};
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
     co_await WaitForSeconds{3.0f};
-    ShowPart(animatedObject, true);
+    Show(animatedObject, true);
     co_await WaitForSeconds{3.0f};
     SetFill(0);
     isStartFilling = true;
@@ -38,15 +38,15 @@ void OilRefainery::Update() {
     // anywhere else it would fill (and finish) a station the truck never reached.
     const bool held = started_ && world().Service<Input>().GetButton("Filling");
     if (!held && !isStartFilling) {
-        ShowPart(effect, false);
-        ShowPart(arrow, false);
+        Show(effect, false);
+        Show(arrow, false);
         return;
     }
     isStartFilling = true;
-    ShowPart(fillingImage, true);
+    Show(fillingImage, true);
     SetFill(ring_.fill() + kFillStep);
-    ShowPart(effect, true);
-    ShowPart(arrow, true);
+    Show(effect, true);
+    Show(arrow, true);
     if (ring_.fill() >= 1) Finish();
 }
 
@@ -57,15 +57,15 @@ void OilRefainery::Finish() {
         if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->ShowLevelCompleteAfter(1);
         return;
     }
-    ShowPart(camera, false);
+    Show(camera, false);
     SetDriveCameraControls(true);
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->EndCutSceneScreen();
-    ShowPart(fillingImage, false);
-    ShowPart(animatedObject, false);
+    Show(fillingImage, false);
+    Show(animatedObject, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->AfterRefaineryProcess();
     gameObject().SetActive(false);
-    if (ui) ShowPart(ui->CutSceneObject, false);
-    ShowPart(effect, false);
-    ShowPart(arrow, false);
+    if (ui) Show(ui->CutSceneObject, false);
+    Show(effect, false);
+    Show(arrow, false);
 }

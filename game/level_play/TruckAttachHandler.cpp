@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/cameras/SmoothFollow_CE.h"
+#include "game/common/ShowObject.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/TriggerObject.h"
@@ -12,9 +13,6 @@
 #include "game/saved_progress/PrefsManager.h"
 
 namespace {
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* g = obj.get()) g->SetActive(on);
-}
 GameObject* Child(GameObject* obj, int index) {
     if (!obj || index < 0 || index >= obj->transform().childCount()) return nullptr;
     return &obj->transform().GetChild(index)->gameObject();

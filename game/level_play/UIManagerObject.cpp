@@ -14,6 +14,7 @@
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
+#include "game/common/ShowObject.h"
 #include "game/level_play/CounterUp.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
@@ -23,10 +24,6 @@
 #include "sdk/vehicle/MobileInputManager.h"
 
 namespace {
-
-void Show(const Ref<GameObject>& obj, bool on) {
-    if (GameObject* g = obj.get()) g->SetActive(on);
-}
 
 void SetText(const Ref<Text>& widget, const std::string& value) {
     if (Text* t = widget.get()) t->text = value;
