@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/headless/ScriptedInput.h"
+#include "scenes/content/LevelDef.h"
 #include "engine/core/Object.h"
 
 class Autopilot;
@@ -58,6 +59,17 @@ struct RunOptions {
     /// time stopped), for at most this many real seconds; 0 ends the run at once. For a
     /// picture of the result screen.
     double showResultFor = 0;
+
+    /// Objective level `number` with the first truck, driven by the autopilot: the run
+    /// tests and benchmarks play.
+    static RunOptions AutopilotLevel(int number) {
+        RunOptions o;
+        o.mode = kModeChallange;
+        o.level = number;
+        o.vehicle = 0;
+        o.autopilot = true;
+        return o;
+    }
 };
 
 struct RunResult {

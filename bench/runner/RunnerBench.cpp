@@ -17,11 +17,7 @@ namespace {
 RunResult PlayLevel(int level) {
     ScopedPrefStore prefs;
     World world;
-    RunOptions o;
-    o.mode = kModeChallange;
-    o.level = level;
-    o.vehicle = 0;
-    o.autopilot = true;
+    RunOptions o = RunOptions::AutopilotLevel(level);
     o.printEvents = false;
     Runner runner(world, o);
     std::string error;

@@ -15,14 +15,9 @@ struct AutopilotRun {
     World world;
     Runner runner;
 
-    explicit AutopilotRun(int level) : runner(world, Options(level)) {}
+    explicit AutopilotRun(int level) : runner(world, Quiet(RunOptions::AutopilotLevel(level))) {}
 
-    static RunOptions Options(int level) {
-        RunOptions options;
-        options.mode = kModeChallange;
-        options.level = level;
-        options.vehicle = 0;
-        options.autopilot = true;
+    static RunOptions Quiet(RunOptions options) {
         options.printEvents = false;
         return options;
     }

@@ -52,15 +52,6 @@ struct LevelRun {
     }
 };
 
-RunOptions Level(int number) {
-    RunOptions o;
-    o.mode = kModeChallange;
-    o.level = number;
-    o.vehicle = 0;
-    o.autopilot = true;
-    return o;
-}
-
 }  // namespace
 
 // Level 1 starts coupled; level 2 has the tanker waiting in a coupling zone first.
@@ -72,7 +63,7 @@ TEST(Runner, AutopilotFinishesObjectiveLevels) {
     };
     for (const Case c : {Case{1, false, 130}, Case{2, true, 135}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        LevelRun run(Level(c.level));
+        LevelRun run(RunOptions::AutopilotLevel(c.level));
         run.runner->RunHeadless();
         const RunResult r = run.runner->Result();
         EXPECT_EQ(r.result, "complete") << Joined(r.events);
@@ -149,7 +140,7 @@ TEST(Runner, AFallEndsOrContinuesAsTheFreeContinueIsTaken) {
                           Case{"the autopilot presses", true, false, "complete", "destination reached"},
                           Case{"no continue screen", false, true, "failed", "no revive screen"}}) {
         SCOPED_TRACE(c.name);
-        RunOptions o = Level(1);
+        RunOptions o = RunOptions::AutopilotLevel(1);
         o.autopilot = c.autopilot;
         o.maxSeconds = 150;
         LevelRun run(o);
@@ -182,7 +173,7 @@ TEST(Runner, AFallEndsOrContinuesAsTheFreeContinueIsTaken) {
 
 // The level timer runs out: the level fails with the time-up headline and the run says "timeup".
 TEST(Runner, LevelTimerRunningOutIsATimeUp) {
-    RunOptions o = Level(1);
+    RunOptions o = RunOptions::AutopilotLevel(1);
     o.autopilot = false;
     LevelRun run(o);
     for (int i = 0; i < 30; ++i) {
@@ -205,7 +196,7 @@ TEST(Runner, LevelTimerRunningOutIsATimeUp) {
 // Asked to show the result, the run ends once the complete screen has counted its figures up
 // and stopped time, with its buttons ready (what a screenshot of it needs).
 TEST(Runner, ResultScreenSettlesBeforeTheRunEnds) {
-    RunOptions o = Level(1);
+    RunOptions o = RunOptions::AutopilotLevel(1);
     o.showResultFor = 30;
     LevelRun run(o);
     run.runner->RunHeadless();
@@ -260,7 +251,7 @@ TEST(Runner, ChecksOptionsAgainstTheContent) {
         EXPECT_FALSE(Runner::Check(o, error));
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
     }
-    RunOptions fine = Level(25);
+    RunOptions fine = RunOptions::AutopilotLevel(25);
     fine.vehicle = 11;
     std::string error;
     EXPECT_TRUE(Runner::Check(fine, error)) << error;
@@ -293,7 +284,7 @@ TEST(Runner, JsonPutsTheResultFieldsFirst) {
 // A wall across the way: the autopilot runs into it, backs out with the wheels turned, and
 // finds its way round to the checkpoint.
 TEST(Runner, AutopilotBacksOutWhenStuck) {
-    LevelRun run(Level(1));
+    LevelRun run(RunOptions::AutopilotLevel(1));
     run.world.Step();
     GameObject* truck = run.Truck();
     ASSERT_NE(truck, nullptr);
