@@ -10,7 +10,6 @@
 #include "app/headless/Runner.h"
 #include "engine/core/Core.h"
 #include "engine/prefs/ScopedPrefStore.h"
-#include "scenes/content/LevelDef.h"
 
 namespace {
 

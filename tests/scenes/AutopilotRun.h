@@ -9,7 +9,6 @@
 
 #include "app/headless/Runner.h"
 #include "engine/core/Core.h"
-#include "scenes/content/LevelDef.h"
 
 struct AutopilotRun {
     World world;
