@@ -5,16 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-
-namespace {
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class W>
-void Show(const Ref<W>& widget, bool on) {
-    if (widget) widget->gameObject().SetActive(on);
-}
-}  // namespace
+#include "game/common/ShowObject.h"
 
 void FailContinueTimer::Start() {
     if (FillerBar) FillerBar->SetFillAmount(1);
@@ -25,8 +16,8 @@ void FailContinueTimer::OnEnable() {
     timeforcontinue = kOfferTime;
     // An offer that already ran out in this scene stays withdrawn; its panel keeps the
     // other buttons so a second showing is never a dead end.
-    Show(Native.get(), isEnd);
-    Show(buttons.get(), isEnd);
+    Show(Native, isEnd);
+    Show(buttons, isEnd);
 }
 
 void FailContinueTimer::Update() {
@@ -40,14 +31,14 @@ void FailContinueTimer::Update() {
         Show(Missedtext, true);
         Show(FillerBar, false);
         Show(CounterText, false);
-        Show(Button_.get(), false);
+        Show(Button_, false);
         Invoke("OffIt", [this] { OffIt(); }, 1.0f);
     }
 }
 
 void FailContinueTimer::OffIt() {
-    Show(MainImage.get(), false);
-    Show(Native.get(), true);
-    Show(buttons.get(), true);
+    Show(MainImage, false);
+    Show(Native, true);
+    Show(buttons, true);
     time().SetTimeScale(0);
 }

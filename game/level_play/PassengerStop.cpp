@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
+#include "game/common/ShowObject.h"
 #include "game/level_play/LevelManger.h"
 #include "sdk/constraints/LookAtConstraint.h"
 
@@ -63,7 +64,7 @@ void PassengerStop::OnTriggerExit(Collider& other) {
 }
 
 void PassengerStop::ShowRing(bool on) {
-    if (Image* image = continueImage.get()) image->gameObject().SetActive(on);
+    Show(continueImage, on);
 }
 
 void PassengerStop::SetFill(float fill) {

@@ -2,12 +2,13 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/ShowObject.h"
 #include "game/level_play/UIManagerObject.h"
 
 void ReviweFail::OnEnable() {
     if (Image* bar = fillngBar.get()) bar->SetFillAmount(1);
     isComplete = false;
-    if (Text* text = textLose.get()) text->gameObject().SetActive(false);
+    Show(textLose, false);
     if (GameObject* button = buttonVieo.get()) button->SetActive(true);
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->HideUi();
 }
