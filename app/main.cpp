@@ -4,8 +4,9 @@
 // the game registers ("splash"), or our own small demo scene while there are
 // none. --headless runs the same game without window or sound on the
 // simulated clock. Without a display it says so in one line and, unless told
-// what to play, plays the first objective level headless with the autopilot.
-// Either way the run's last line is one JSON line (see app/headless/Runner.h).
+// what to play, plays headless with the autopilot: from the splash through
+// the menu to the next level, as the player would. Either way the run's last
+// line is one JSON line (see app/headless/Runner.h).
 
 #include <CLI/CLI.hpp>
 
@@ -24,7 +25,6 @@
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
-#include "game/saved_progress/PrefsManager.h"
 #include "game/sound/ClipLibrary.h"
 #include "sdk/ads/AdsServices.h"
 #include "sdk/analytics/AnalyticsServices.h"
@@ -55,36 +55,6 @@ void PrepareWorld(World& world, const Options& opt) {
 }
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-/// The player's own choice of mode, list and level, put back after a demo that is not theirs.
-struct SavedSelection {
-    struct Key {
-        const char* name;
-        bool had;
-        std::string text;
-        int number;
-    };
-    Key mode{PrefsManager::gameMode, false, {}, 0};
-    Key list{PrefsManager::Modes, false, {}, 0};
-    Key level{PrefsManager::level, false, {}, 0};
-
-    void Read() {
-        mode.had = PlayerPrefs::HasKey(mode.name);
-        mode.text = PlayerPrefs::GetString(mode.name);
-        for (Key* k : {&list, &level}) {
-            k->had = PlayerPrefs::HasKey(k->name);
-            k->number = PlayerPrefs::GetInt(k->name);
-        }
-    }
-    void Restore() const {
-        if (mode.had) PlayerPrefs::SetString(mode.name, mode.text);
-        else PlayerPrefs::DeleteKey(mode.name);
-        for (const Key* k : {&list, &level}) {
-            if (k->had) PlayerPrefs::SetInt(k->name, k->number);
-            else PlayerPrefs::DeleteKey(k->name);
-        }
-    }
-};
 
 int RunHeadless(const Options& opt) {
     World world(WorldSettings{std::make_unique<SimulatedClock>(), opt.seed});
@@ -167,7 +137,8 @@ int RunDesktop(Options opt, Clock::time_point processStart, std::unique_ptr<Desk
 
 /// Nothing in the options says what to play.
 bool NothingAsked(const RunOptions& r) {
-    return !r.mode && !r.level && !r.vehicle && !r.autopilot && r.inputFile.empty() && r.scene.empty();
+    return !r.mode && !r.level && !r.vehicle && !r.autopilot && !r.campaign && r.inputFile.empty() &&
+           r.scene.empty();
 }
 
 int Run(Options opt, Clock::time_point processStart) {
@@ -201,19 +172,15 @@ int Run(Options opt, Clock::time_point processStart) {
         bool noDisplay = false;
         session = DesktopSession::Open(settings, error, noDisplay);
         if (!session) {
-            // Show the game working anyway: the first objective level, driven by the autopilot.
+            // Show the game working anyway: the autopilot plays on from the splash, through the
+            // menu, the next level. It plays as the player would, so what the menu and the level
+            // write (mode, level, vehicle, progress, coins) is kept, as after the player's own game.
             demoLevel = NothingAsked(opt.run);
             std::printf("crudehaul: %s; running headless instead%s\n", error.c_str(),
-                        demoLevel ? ", playing objective level 1 with the autopilot" : "");
+                        demoLevel ? ", the autopilot playing the next level from the menu" : "");
         }
     }
-    SavedSelection selection;
-    if (demoLevel) {
-        selection.Read();
-        opt.run.mode = "challange";
-        opt.run.level = 1;
-        opt.run.autopilot = true;
-    }
+    if (demoLevel) opt.run.autopilot = true;
     std::string problems;
     if (!Runner::Check(opt.run, problems)) {
         std::fprintf(stderr, "%s\n", ("crudehaul: " + problems).c_str());
@@ -222,7 +189,6 @@ int Run(Options opt, Clock::time_point processStart) {
     std::printf("crudehaul: data folder %s\n", folder.folder.string().c_str());
     if (session) return RunDesktop(opt, processStart, std::move(session));
     int rc = RunHeadless(opt);
-    if (demoLevel) selection.Restore();
     if (!opt.screenshot.empty()) {
         // Asked for a picture we cannot take: run as asked, but do not report success.
         std::fprintf(stderr, "crudehaul: --screenshot %s: no window, so no picture was written\n",
@@ -240,7 +206,7 @@ int main(int argc, char** argv) {
     Options opt;
     RunOptions& run = opt.run;
     std::string mode;
-    int level = 0, vehicle = 0;
+    int level = 0, vehicle = 0, campaign = 0;
     int64_t frames = 0;
     double maxSeconds = 0;
     app.add_option("--data-dir", opt.dataDir, "Folder for saved progress (default: $CRUDEHAUL_DATA_DIR, "
@@ -251,12 +217,22 @@ int main(int argc, char** argv) {
                                ->check(CLI::IsMember({"challange", "ParkingMode", "free"}));
     CLI::Option* levelOpt = app.add_option("--level", level, "Level number to play (saved; 1-25 objective, 1-40 parking)");
     CLI::Option* vehicleOpt = app.add_option("--vehicle", vehicle, "Vehicle number to drive (saved; 0 is the first)");
-    app.add_flag("--autopilot", run.autopilot, "Let the autopilot drive the level and press the screens' buttons");
+    app.add_flag("--autopilot", run.autopilot,
+                 "Let the autopilot play: through the menu to the next level (without --mode, --level, "
+                 "--vehicle), drive the level and press the screens' buttons");
+    CLI::Option* campaignOpt = app.add_option(
+        "--campaign", campaign,
+        "Play N levels in a row with the autopilot from the current profile: from the splash through the "
+        "menu to the newest unlocked level, Next on each complete screen; a level not completed ends the "
+        "campaign with its result (not with --level)");
+    app.add_option("--date", run.date, "Today's date for the daily reward, YYYY-MM-DD (default: the machine's)")
+        ->type_name("YYYY-MM-DD");
     app.add_option("--input", run.inputFile, "Scripted input: timed key, button, axis and press events (see README)")
         ->type_name("FILE");
     CLI::Option* framesOpt = app.add_option("--frames", frames,
                                             "Frames to run before stopping (headless default: 600, or 1200 s of "
-                                            "game time when playing a level; the window runs until closed)")
+                                            "game time when playing a level, each level when the autopilot plays "
+                                            "through the menu; the window runs until closed)")
                                  ->check(CLI::NonNegativeNumber);
     CLI::Option* secondsOpt = app.add_option("--max-seconds", maxSeconds, "Seconds of game time to run before stopping")
                                   ->check(CLI::NonNegativeNumber);
@@ -279,6 +255,7 @@ int main(int argc, char** argv) {
     if (modeOpt->count()) run.mode = mode;
     if (levelOpt->count()) run.level = level;
     if (vehicleOpt->count()) run.vehicle = vehicle;
+    if (campaignOpt->count()) run.campaign = campaign;
     if (framesOpt->count()) run.frames = frames;
     if (secondsOpt->count()) run.maxSeconds = maxSeconds;
     return Run(opt, processStart);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot/ScreenButtons.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/ui/UiQuery.h"
 #include "game/level_play/Checkpoint.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/DrawMapPath.h"
@@ -73,19 +73,47 @@ constexpr double kStationTakesTruck = 1.5;
 constexpr const char* kObjectiveOk = "OkButton";
 constexpr const char* kFreeContinue = "ContinueButton";
 constexpr const char* kResume = "ResumeButton";
+constexpr const char* kNext = "NextButton";
+
+constexpr const char* kGameplay = "GamePlayOffroad";
+constexpr const char* kMenu = "MenuScene";
 
 }  // namespace
 
-Autopilot::Autopilot(World& world) : world_(world) {
+Autopilot::Autopilot(World& world) : world_(world), menus_(world, pressed_) {
     // A zone's ring fills as the truck rolls through; the station takes the truck a moment later.
     auto station = [this] { stationWait_ = world_.time().time() + kStationTakesTruck; };
     parkSub_ = TriggerObject::OnParkRefinery.Subscribe(station);
     oilSub_ = TriggerObject::OnOilRefinery.Subscribe(station);
+    sceneSub_ = world_.sceneLoaded.Subscribe([this](const std::string& scene) { OnSceneLoaded(scene); });
+    menus_.Reset();
 }
 
 Autopilot::~Autopilot() {
     TriggerObject::OnParkRefinery.Unsubscribe(parkSub_);
     TriggerObject::OnOilRefinery.Unsubscribe(oilSub_);
+    world_.sceneLoaded.Unsubscribe(sceneSub_);
+}
+
+void Autopilot::OnSceneLoaded(const std::string& /*scene*/) {
+    Release();
+    goalName_.clear();
+    path_.clear();
+    source_ = RouteSource::None;
+    plannedWithLine_ = false;
+    goalZone_ = {};
+    routeLine_ = {};
+    next_ = 0;
+    detour_ = false;
+    plannedAt_ = -1e9;
+    stillSince_ = reverseUntil_ = stationWait_ = -1;
+    turning_ = false;
+    parkButtonDown_ = false;
+    hasLastPos_ = false;
+    zones_.clear();
+    coins_.clear();
+    nextLook_ = 0;
+    menus_.Reset();
 }
 
 const LevelContent* Autopilot::Level() const {
@@ -305,7 +333,7 @@ void Autopilot::Release() {
 
 bool Autopilot::PressIn(GameObject* panel, const char* button) {
     // Only the named button of a screen that is up: a panel's other buttons leave the level.
-    if (!panel || !panel->activeInHierarchy() || !UiQuery::Press(panel, button)) return false;
+    if (!panel || !panel->activeInHierarchy() || !ScreenButtons::Press(panel, button)) return false;
     pressed_.emplace_back(button);
     return true;
 }
@@ -321,10 +349,19 @@ void Autopilot::PressScreens() {
     if (ui) {
         PressIn(ui->freeRevivePanel.get(), kFreeContinue);
         PressIn(ui->pauseMenu.get(), kResume);
+        // A campaign goes on to the next level as a player would.
+        if (campaign_ && ui->levelComplete) PressIn(ui->levelCompleteMenu.get(), kNext);
     }
 }
 
 void Autopilot::Tick() {
+    const std::string& scene = world_.sceneName();
+    if (scene == kMenu) return menus_.Tick();
+    // The splash leads on by itself; other scenes have no level to drive.
+    if (scene == kGameplay) Drive();
+}
+
+void Autopilot::Drive() {
     PressScreens();
     LevelManger* manager = LevelManger::instance.get();
     GameObject* truck = manager ? manager->selectPlayer.get() : nullptr;

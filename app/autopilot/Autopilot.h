@@ -24,11 +24,16 @@
 //
 // Screens: it closes the objective panel ("OkButton"), takes the free
 // continue ("ContinueButton" on the free revive panel) and resumes a paused
-// game ("ResumeButton"). It never presses a result screen's buttons.
+// game ("ResumeButton"). In a campaign it goes on from the complete screen
+// with "NextButton"; otherwise it never presses a result screen's buttons.
+//
+// Menus: in "MenuScene" it finds its way to the newest unlocked level of the
+// saved mode (see MenuPilot.h). On the splash it waits, as a player does.
 
 #include <string>
 #include <vector>
 
+#include "app/autopilot/MenuPilot.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -57,6 +62,8 @@ public:
 
     /// Decides this frame's input and presses due screen buttons (before the frame runs).
     void Tick();
+    /// A campaign: the complete screen's "NextButton" leads on to the next level.
+    void SetCampaign(bool on) { campaign_ = on; }
     /// Lets go of everything it holds.
     void Release();
 
@@ -84,6 +91,10 @@ private:
         const GameObject* zone = nullptr;
     };
 
+    /// Drives the level in play (the gameplay scene).
+    void Drive();
+    /// A new scene: nothing of the last one's plans or holds carries over.
+    void OnSceneLoaded(const std::string& scene);
     bool PickGoal(GameObject& truck, Goal& goal);
     /// The content of the level in play, or null.
     const LevelContent* Level() const;
@@ -140,4 +151,7 @@ private:
     std::vector<std::string> pressed_;
     std::vector<Ref<GameObject>> zones_, coins_;
     double nextLook_ = 0;
+    bool campaign_ = false;
+    MenuPilot menus_;
+    int sceneSub_ = 0;
 };

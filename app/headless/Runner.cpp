@@ -5,9 +5,11 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "engine/core/Core.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/Continue.h"
 #include "game/level_play/ContinueEnd.h"
@@ -24,6 +26,7 @@
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/LevelDef.h"
 #include "scenes/content/VehicleDef.h"
+#include "sdk/dailyreward/DailyRewardCalendar.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
 
@@ -32,6 +35,8 @@ namespace {
 constexpr const char* kGameplay = "GamePlayOffroad";
 /// Frames a result screen is shown at least before it counts as settled.
 constexpr int64_t kSettleFrames = 10;
+/// Frames at least between two rescans of the scene's screens (a rescan walks every object).
+constexpr int64_t kScreenScanFrames = 30;
 
 double WallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -52,8 +57,11 @@ std::string Quoted(const std::string& s) {
     return out + "\"";
 }
 
-bool PlaysLevel(const RunOptions& o) {
-    return (o.mode || o.level || o.vehicle || o.autopilot) && (o.scene.empty() || o.scene == kGameplay);
+/// The run starts in a level: asked for by mode, level or vehicle (a campaign finds its
+/// levels in the menu), or by naming the gameplay scene.
+bool StartsInLevel(const RunOptions& o) {
+    if (!o.scene.empty()) return o.scene == kGameplay;
+    return (o.mode || o.level || o.vehicle) && !o.campaign;
 }
 
 /// The mode the run plays: the one asked for, else the saved one.
@@ -77,7 +85,14 @@ bool Runner::Check(const RunOptions& o, std::string& error) {
     if (o.frames && *o.frames < 0) problems.push_back("--frames " + std::to_string(*o.frames) + ": must be 0 or more");
     if (o.maxSeconds && !(*o.maxSeconds >= 0 && std::isfinite(*o.maxSeconds)))
         problems.push_back("--max-seconds: must be a number of seconds, 0 or more");
-    if (!problems.empty() || !PlaysLevel(o)) {
+    if (o.campaign && *o.campaign < 1)
+        problems.push_back("--campaign " + std::to_string(*o.campaign) + ": must be 1 or more levels");
+    if (o.campaign && o.level)
+        problems.push_back("--campaign with --level: a campaign plays the newest unlocked level each time; "
+                           "leave out --level");
+    if (!o.date.empty() && !CalendarDate::Parse(o.date))
+        problems.push_back("--date " + o.date + ": not a real date of the form YYYY-MM-DD");
+    if (!problems.empty() || !StartsInLevel(o)) {
         for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
         return problems.empty();
     }
@@ -110,13 +125,24 @@ bool Runner::Check(const RunOptions& o, std::string& error) {
 
 Runner::Runner(World& world, RunOptions options) : world_(world), options_(std::move(options)) {
     wallStart_ = WallMs();
-    playsLevel_ = PlaysLevel(options_);
-    if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(world_);
+    playsLevel_ = StartsInLevel(options_);
+    if (options_.campaign) {
+        options_.autopilot = true;
+        levelsToPlay_ = std::max(1, *options_.campaign);
+    }
+    if (options_.autopilot) {
+        autopilot_ = std::make_unique<Autopilot>(world_);
+        autopilot_->SetCampaign(options_.campaign.has_value());
+    }
     sceneSubscription_ = world_.sceneLoaded.Subscribe([this](const std::string& name) {
         Event("scene \"" + name + "\" loaded");
         levelStarted_ = false;
         resultSeen_ = false;
-        result_ = "stopped";
+        if (!done_) result_ = "stopped";
+        ScanScreens();
+    });
+    urlSub_ = world_.Service<UrlOpener>().onOpen.Subscribe([this](const std::string& url) {
+        Event("url opened: " + url);
     });
     attachSub_ = TriggerObject::OnCarAttach.Subscribe([this] { Event("coupling zone reached"); });
     auto station = [this] { Event("filling station reached"); };
@@ -126,6 +152,8 @@ Runner::Runner(World& world, RunOptions options) : world_(world), options_(std::
 
 Runner::~Runner() {
     world_.sceneLoaded.Unsubscribe(sceneSubscription_);
+    if (UrlOpener* urls = world_.FindService<UrlOpener>()) urls->onOpen.Unsubscribe(urlSub_);
+    if (fixedToday_) DailyRewardCalendar::SetToday(std::nullopt);
     TriggerObject::OnCarAttach.Unsubscribe(attachSub_);
     TriggerObject::OnOilRefinery.Unsubscribe(oilSub_);
     TriggerObject::OnParkRefinery.Unsubscribe(parkSub_);
@@ -147,8 +175,18 @@ bool Runner::Start(std::string& error) {
     } else if (playsLevel_) {
         startScene_ = kGameplay;
     } else {
-        // Nothing asked for: the game as a player starts it, from the splash.
+        // No level asked for: the game as a player starts it, from the splash (the autopilot
+        // finds its way through the menu from there).
         startScene_ = "splash";
+    }
+    if (!options_.date.empty()) {
+        const std::optional<CalendarDate> today = CalendarDate::Parse(options_.date);
+        if (!today) {
+            error = "--date " + options_.date + ": not a real date of the form YYYY-MM-DD";
+            return false;
+        }
+        DailyRewardCalendar::SetToday(today);
+        fixedToday_ = true;
     }
     BuildPersistentServices(world_);
 
@@ -169,10 +207,13 @@ bool Runner::Start(std::string& error) {
     if (options_.frames) frameLimit_ = *options_.frames;
     if (options_.maxSeconds) secondsLimit_ = *options_.maxSeconds;
     if (!options_.frames && !options_.maxSeconds && options_.defaultLimits) {
-        if (playsLevel_ || options_.autopilot || !options_.inputFile.empty()) secondsLimit_ = kDefaultLevelSeconds;
+        // Driven through the menus: each level has its own time, and so has each way between two.
+        if (options_.autopilot && (options_.campaign || !playsLevel_)) phaseLimits_ = true;
+        else if (playsLevel_ || options_.autopilot || !options_.inputFile.empty()) secondsLimit_ = kDefaultLevelSeconds;
         else frameLimit_ = kDefaultFrames;
     }
     runStartReal_ = world_.time().unscaledTime();
+    betweenSinceReal_ = runStartReal_;
     lastGameTime_ = world_.time().time();
     stillSinceReal_ = runStartReal_;
     if (!startScene_.empty()) scenes.LoadScene(startScene_);
@@ -194,7 +235,7 @@ void Runner::BeforeFrame() {
     if (done_ || settling_) return;
     const double now = world_.time().unscaledTime() - runStartReal_;
     for (const std::string& missed : script_.Feed(world_, now)) Event("input " + missed);
-    if (autopilot_ && world_.sceneName() == kGameplay) autopilot_->Tick();
+    if (autopilot_) autopilot_->Tick();
 }
 
 void Runner::AfterFrame() {
@@ -206,8 +247,14 @@ void Runner::AfterFrame() {
         if (still || t.unscaledTime() >= settleUntil_) Finish(result_);
         return;
     }
+    WatchScreens();
     WatchLevel();
     if (done_ || settling_) return;
+    if (world_.quitRequested()) {
+        Event("quit requested");
+        return Finish("quit");
+    }
+    if (phaseLimits_ && PhaseLimitReached()) return Finish("stopped");
     if (frameLimit_ > 0 && t.frameCount() >= frameLimit_) return Finish("stopped");
     if (secondsLimit_ > 0 && t.time() >= secondsLimit_) return Finish("stopped");
     if (options_.maxSeconds && t.time() >= *options_.maxSeconds) return Finish("stopped");
@@ -219,6 +266,41 @@ void Runner::AfterFrame() {
         Event("game time has stood still for " + std::to_string(static_cast<int>(kStallSeconds)) + " s; stopping");
         return Finish("stopped");
     }
+}
+
+void Runner::ScanScreens() {
+    // Persistent screens stay known as they were: only a change of state is news.
+    std::vector<Screen> found;
+    for (UiScreen* s : world_.FindObjectsOfType<UiScreen>(true)) {
+        bool shown = false;
+        for (const Screen& old : screens_)
+            if (old.screen.get() == s) shown = old.shown;
+        found.push_back({Ref<UiScreen>(s), shown});
+    }
+    screens_ = std::move(found);
+    screenScanObjects_ = world_.ObjectCount();
+    screenScanFrame_ = world_.time().frameCount();
+}
+
+void Runner::WatchScreens() {
+    // Screens are built with their scene; objects made later are rare enough to rescan for.
+    if (world_.ObjectCount() != screenScanObjects_ && world_.time().frameCount() - screenScanFrame_ >= kScreenScanFrames)
+        ScanScreens();
+    for (Screen& s : screens_) {
+        const UiScreen* screen = s.screen.get();
+        const bool shown = screen && screen->gameObject().activeInHierarchy();
+        if (shown && !s.shown) Event("screen \"" + screen->screenName + "\" opened");
+        s.shown = shown;
+    }
+}
+
+bool Runner::PhaseLimitReached() {
+    const Time& t = world_.time();
+    if (world_.sceneName() == kGameplay && levelStarted_ && !resultSeen_)
+        return t.time() - levelStartTime_ >= kDefaultLevelSeconds;
+    if (t.unscaledTime() - betweenSinceReal_ < kDefaultMenuSeconds) return false;
+    Event("no level started for " + std::to_string(static_cast<int>(kDefaultMenuSeconds)) + " s; stopping");
+    return true;
 }
 
 void Runner::WatchLevel() {
@@ -236,6 +318,7 @@ void Runner::WatchLevel() {
         checkpoints_ = 0;
         coupled_ = destination_ = videoReviveSeen_ = timeUpSeen_ = false;
         revivesSeen_ = 0;
+        levelStartTime_ = world_.time().time();
         FindObjectives();
     }
     if (truck) {
@@ -359,9 +442,22 @@ void Runner::WatchObjectives() {
 }
 
 void Runner::Decide(const std::string& result) {
+    if (!resultSeen_) {
+        LevelRecord record;
+        record.mode = mode_;
+        if (mode_ != kModeFree) record.level = level_;
+        record.vehicle = vehicle_;
+        record.result = result;
+        if (const LevelManger* manager = LevelManger::instance.get()) record.coins = manager->coinsCounter;
+        record.gameSeconds = world_.time().time() - levelStartTime_;
+        levels_.push_back(record);
+        betweenSinceReal_ = world_.time().unscaledTime();
+    }
     resultSeen_ = true;
     result_ = result;
     if (!options_.stopAtResult) return;
+    // A campaign goes on from a completed level (the autopilot presses Next) until its last.
+    if (result == "complete" && static_cast<int>(levels_.size()) < levelsToPlay_) return;
     if (options_.showResultFor <= 0) return Finish(result);
     if (settling_) return;
     // Hands off the truck while the screen settles.
@@ -404,6 +500,16 @@ RunResult Runner::Result() const {
     r.balance = PrefsManager::GetCoinsValue();
     r.scene = world_.sceneName();
     r.events = events_;
+    r.campaign = options_.campaign.has_value();
+    r.levels = levels_;
+    // Between two levels the line still tells of the last one played.
+    if (!levels_.empty() && !(world_.sceneName() == kGameplay && levelStarted_)) {
+        const LevelRecord& last = levels_.back();
+        r.mode = last.mode;
+        r.level = last.level;
+        r.vehicle = last.vehicle;
+        r.coins = last.coins;
+    }
     return r;
 }
 
@@ -413,7 +519,20 @@ std::string Runner::Json(const RunResult& r, const std::string& extras) {
                   ", \"vehicle\": %d, \"game_seconds\": %.3f, \"frames\": %lld, \"wall_ms\": %.1f, \"coins\": %d, "
                   "\"balance\": %d",
                   r.vehicle, r.gameSeconds, static_cast<long long>(r.frames), r.wallMs, r.coins, r.balance);
+    std::string levels;
+    if (r.campaign) {
+        levels = ", \"levels\": [";
+        for (size_t i = 0; i < r.levels.size(); ++i) {
+            const LevelRecord& l = r.levels[i];
+            char figures[96];
+            std::snprintf(figures, sizeof figures, ", \"coins\": %d, \"game_seconds\": %.3f}", l.coins, l.gameSeconds);
+            levels += std::string(i ? ", " : "") + "{\"mode\": " + Quoted(l.mode) +
+                      ", \"level\": " + (l.level ? std::to_string(*l.level) : std::string("null")) +
+                      ", \"vehicle\": " + std::to_string(l.vehicle) + ", \"result\": " + Quoted(l.result) + figures;
+        }
+        levels += "]";
+    }
     return "{\"result\": " + Quoted(r.result) + ", \"mode\": " + Quoted(r.mode) +
            ", \"level\": " + (r.level ? std::to_string(*r.level) : std::string("null")) + numbers +
-           ", \"scene\": " + Quoted(r.scene) + extras + "}";
+           ", \"scene\": " + Quoted(r.scene) + levels + extras + "}";
 }

@@ -7,12 +7,21 @@
 //
 // Results: "complete" (the level-complete screen), "failed" (the level-fail
 // screen, or a failure with no screen to continue from), "timeup" (the level
-// timer ran out, or free roam's time-up dialog), "stopped" (the frame or
-// game-time limit, or game time standing still too long).
+// timer ran out, or free roam's time-up dialog), "quit" (the game asked to
+// quit: the exit dialog's Yes), "stopped" (the frame or game-time limit, or
+// game time standing still too long).
 //
-// Event lines: the level start, coupling zone and tanker, checkpoints,
-// filling station reached and station filled, passenger picked up and
-// dropped off, destination, free and video revives, time up, the result.
+// Event lines: scenes loaded, screens opened (each time a UiScreen becomes
+// active in the hierarchy), addresses opened, the level start, coupling zone
+// and tanker, checkpoints, filling station reached and station filled,
+// passenger picked up and dropped off, destination, free and video revives,
+// time up, the result.
+//
+// A run started without a mode, level or vehicle begins on the splash; with
+// the autopilot it goes through the menu to the newest unlocked level. A
+// campaign plays that way level after level, pressing the complete screen's
+// Next, and ends after its last level's result or at the first level that is
+// not completed.
 
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +39,7 @@ class Autopilot;
 class GameObject;
 class Continue;
 class ContinueEnd;
+class UiScreen;
 class World;
 
 struct RunOptions {
@@ -46,8 +56,13 @@ struct RunOptions {
     std::optional<int64_t> frames;
     /// Stop after this many seconds of game time.
     std::optional<double> maxSeconds;
-    /// Scene to start in; empty: "GamePlayOffroad" when a level is asked for, else the game's first.
+    /// Scene to start in; empty: "GamePlayOffroad" when a mode, level or vehicle is asked
+    /// for (and no campaign), else the game's first, "splash".
     std::string scene;
+    /// Levels to play in a row through the menus (1 or more; implies the autopilot).
+    std::optional<int> campaign;
+    /// "Today" for the daily-reward calendar, "YYYY-MM-DD"; empty: the machine's date.
+    std::string date;
     /// One line per event on stdout.
     bool printEvents = true;
     /// Without --frames or --max-seconds, stop a level run after kDefaultLevelSeconds and
@@ -72,6 +87,19 @@ struct RunOptions {
     }
 };
 
+/// One level of a run, as it ended.
+struct LevelRecord {
+    std::string mode;
+    /// Null in free roam.
+    std::optional<int> level;
+    int vehicle = 0;
+    std::string result;
+    /// Coins collected in the level.
+    int coins = 0;
+    /// Game seconds from the level's start to its result.
+    double gameSeconds = 0;
+};
+
 struct RunResult {
     std::string result = "stopped";
     std::string mode;
@@ -88,6 +116,10 @@ struct RunResult {
     std::string scene;
     /// The event lines, as printed (without the prefix).
     std::vector<std::string> events;
+    /// A campaign run: the JSON line lists `levels`.
+    bool campaign = false;
+    /// Every level that reached a result, in order.
+    std::vector<LevelRecord> levels;
 };
 
 class Runner {
@@ -96,6 +128,9 @@ public:
     static constexpr double kDefaultLevelSeconds = 1200;
     /// Frames a run that plays no level lasts when no limit is given.
     static constexpr int64_t kDefaultFrames = 600;
+    /// Real seconds an autopilot run through the menus may spend between levels (the
+    /// splash, menus, loading screens, a result screen) when no limit is given.
+    static constexpr double kDefaultMenuSeconds = 180;
     /// Real seconds game time may stand still (a screen waiting for a press) before the run stops.
     static constexpr double kStallSeconds = 600;
 
@@ -125,14 +160,23 @@ public:
 
     /// The outcome so far.
     RunResult Result() const;
-    /// The result as one JSON line (no newline): the fields, then `extras` (", \"k\": v" pairs).
+    /// The result as one JSON line (no newline): the result fields, "scene", "levels" (campaign
+    /// runs), then `extras` (", \"k\": v" pairs).
     static std::string Json(const RunResult& result, const std::string& extras = "");
 
     const std::string& startScene() const { return startScene_; }
+    /// Levels that reached a result so far, in order.
+    const std::vector<LevelRecord>& levels() const { return levels_; }
     Autopilot* autopilot() const { return autopilot_.get(); }
 
 private:
     void Event(const std::string& text);
+    /// The scene's UiScreens, kept between frames; rescanned on scene loads and when the
+    /// object count changed (at most every few frames).
+    void ScanScreens();
+    void WatchScreens();
+    /// The default limits of a run through the menus: each level, and each stretch between levels.
+    bool PhaseLimitReached();
     void WatchLevel();
     void Finish(const std::string& result);
     /// The level ended so: the result, and the end of the run when results stop it.
@@ -151,6 +195,24 @@ private:
     double secondsLimit_ = 0;
     bool done_ = false;
     bool resultSeen_ = false;
+    /// Per-level and between-levels limits instead of one for the run.
+    bool phaseLimits_ = false;
+    /// Levels whose result ends the run (the campaign's length; 1 otherwise).
+    int levelsToPlay_ = 1;
+    std::vector<LevelRecord> levels_;
+    double levelStartTime_ = 0;
+    /// Real time the stretch between levels began.
+    double betweenSinceReal_ = 0;
+    /// The calendar's date was fixed by this run (and is freed with it).
+    bool fixedToday_ = false;
+    struct Screen {
+        Ref<UiScreen> screen;
+        bool shown = false;
+    };
+    std::vector<Screen> screens_;
+    size_t screenScanObjects_ = 0;
+    int64_t screenScanFrame_ = 0;
+    int urlSub_ = 0;
     std::string result_ = "stopped";
     std::vector<std::string> events_;
     int sceneSubscription_ = 0;

@@ -8,7 +8,7 @@
 //                                       "Handbrake", "Nitro", "Filling", "FillingPark")
 //   <seconds> axis <name> <value>       holds an axis ("Horizontal", "Vertical",
 //                                       "SteeringWheel", "Tilt") at -1..1 until changed
-//   <seconds> press <object name>       clicks the screen button on that object
+//   <seconds> press <object name>       clicks the first shown, pressable button of that name
 // Seconds count real (unscaled) time from the start of the run, so a script
 // also works on screens that stop game time; they must not go backwards.
 

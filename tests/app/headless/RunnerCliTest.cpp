@@ -1,7 +1,7 @@
 // The game's command line run for real: headless autopilot runs of real levels
 // end in one JSON line with the result fields first, bad arguments and content
 // end with status 2 and a message naming the problem, and without a display the
-// bare command plays the first level with the autopilot.
+// bare command plays the next level with the autopilot, through the menu.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -114,6 +114,12 @@ TEST_F(RunnerCli, BadArgumentsAndContentExitWithStatus2AndSayWhy) {
         {"--headless --mode challange --level 1 --input '" + (dir / "bad.txt").string() + "'", "",
          "bad.txt: line 2: axis Vertical: \"3\" is not a number from -1 to 1"},
         {"--headless --scene nowhere", "", "--scene nowhere: no scene of that name"},
+        {"--headless --campaign 0", "", "--campaign 0: must be 1 or more levels"},
+        {"--headless --campaign -3", "", "--campaign -3: must be 1 or more levels"},
+        {"--headless --campaign two", "", "--campaign"},
+        {"--headless --campaign 2 --level 3", "", "--campaign with --level"},
+        {"--headless --date 2026-02-30", "", "--date 2026-02-30: not a real date of the form YYYY-MM-DD"},
+        {"--headless --date 1.3.2026", "", "--date 1.3.2026: not a real date"},
         {"--headless --mode challange --level 4 --autopilot", "CRUDEHAUL_CONTENT_DIR='" + content.string() + "'",
          "content: levels/challange/04.json"},
     };
@@ -126,17 +132,22 @@ TEST_F(RunnerCli, BadArgumentsAndContentExitWithStatus2AndSayWhy) {
     }
 }
 
-TEST_F(RunnerCli, WithoutADisplayTheBareCommandPlaysTheFirstLevel) {
+// A new profile: the splash, the menu (the objective list, the only one open), level 1.
+// The autopilot chose as the player would, so the choice is the player's and stays saved.
+TEST_F(RunnerCli, WithoutADisplayTheBareCommandPlaysTheNextLevelThroughTheMenu) {
     const Outcome r = Game("", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("running headless instead, playing objective level 1 with the autopilot"), std::string::npos)
+    EXPECT_NE(r.out.find("running headless instead, the autopilot playing the next level from the menu"),
+              std::string::npos)
         << r.out;
     EXPECT_EQ(r.result["result"], "complete") << r.out;
     EXPECT_EQ(r.result["mode"], "challange");
     EXPECT_EQ(r.result["level"], 1);
-    EXPECT_NE(r.out.find("checkpoint 1 of"), std::string::npos) << r.out;
-    // A demo the player did not ask for leaves their choice of mode and level as it was.
+    EXPECT_FALSE(r.result.contains("levels")) << "one level, not a campaign";
+    for (const char* line : {"scene \"splash\" loaded", "scene \"MenuScene\" loaded", "scene \"GamePlayOffroad\" loaded",
+                             "checkpoint 1 of", "level complete"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     SqlitePrefStore store(dir / "data" / SqlitePrefStore::FileName, SqlitePrefStore::Access::ReadOnly);
-    EXPECT_FALSE(store.HasKey("Mode"));
-    EXPECT_FALSE(store.HasKey("LEVEL"));
+    EXPECT_EQ(store.GetString("Mode", ""), "challange");
+    EXPECT_EQ(store.GetInt("UNLOCKLEVEL", 0), 2);
 }

@@ -1,6 +1,8 @@
 // Whole runs in-process: the autopilot finishes real levels through the
 // runner, scripted input moves the truck, and the runner reports how a level
-// ended: complete, failed (also when no screen offers a way on), time up.
+// ended: complete, failed (also when no screen offers a way on), time up; a
+// campaign goes on from level to level until its last or the first one lost;
+// screens opening, addresses opened and the game quitting are reported.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,12 @@
 #include "app/headless/Runner.h"
 #include "engine/core/Core.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiQuery.h"
+#include "engine/ui/UiScreen.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/Timer.h"
@@ -35,6 +40,16 @@ std::string Joined(const std::vector<std::string>& events) {
     return out;
 }
 
+/// A scene of two screens, "First" shown and "Second" hidden, for runs that need no game.
+constexpr const char* kScreensScene = "TwoScreens";
+void BuildTwoScreens(World& w) {
+    for (const char* name : {"First", "Second"}) {
+        GameObject* panel = w.CreateGameObject(std::string(name) + "Panel");
+        panel->AddComponent<UiScreen>()->screenName = name;
+        panel->SetActive(std::string(name) == "First");
+    }
+}
+
 struct LevelRun {
     ScopedPrefStore prefs;
     World world;
@@ -42,9 +57,17 @@ struct LevelRun {
 
     explicit LevelRun(RunOptions options) {
         options.printEvents = false;
+        world.Service<SceneManager>().Register(kScreensScene, BuildTwoScreens);
         runner = std::make_unique<Runner>(world, std::move(options));
         std::string error;
         EXPECT_TRUE(runner->Start(error)) << error;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n && !runner->done(); ++i) {
+            runner->BeforeFrame();
+            world.Step();
+            runner->AfterFrame();
+        }
     }
     GameObject* Truck() const {
         LevelManger* manager = LevelManger::instance.get();
@@ -210,6 +233,98 @@ TEST(Runner, ResultScreenSettlesBeforeTheRunEnds) {
     EXPECT_NE(r.events.back().find("level complete"), std::string::npos) << Joined(r.events);
 }
 
+// A campaign started in the level goes on with the complete screen's Next (level 2 follows
+// level 1 in the gameplay scene itself) and ends after its last level; a level lost ends it
+// at once with that level's result.
+TEST(Runner, CampaignPlaysLevelsInARowUntilItsLastOrALoss) {
+    {
+        RunOptions o;
+        o.mode = kModeChallange;
+        o.scene = "GamePlayOffroad";
+        o.campaign = 2;
+        LevelRun run(o);
+        run.runner->RunHeadless();
+        const RunResult r = run.runner->Result();
+        EXPECT_EQ(r.result, "complete") << Joined(r.events);
+        ASSERT_EQ(r.levels.size(), 2u) << Joined(r.events);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(r.levels[i].level, i + 1);
+            EXPECT_EQ(r.levels[i].result, "complete");
+            EXPECT_GT(r.levels[i].gameSeconds, 10);
+            EXPECT_GE(r.levels[i].coins, 0);
+        }
+        EXPECT_EQ(r.level, 2);
+        EXPECT_EQ(r.coins, r.levels[1].coins);
+        const std::vector<std::string>& pressed = run.runner->autopilot()->pressed();
+        EXPECT_EQ(std::count(pressed.begin(), pressed.end(), "NextButton"), 1) << "Next after level 1 only";
+        const std::string json = Runner::Json(r);
+        EXPECT_NE(json.find("\"levels\": [{\"mode\": \"challange\", \"level\": 1, \"vehicle\": 0, \"result\": "
+                            "\"complete\", \"coins\": "),
+                  std::string::npos)
+            << json;
+    }
+    {
+        RunOptions o;
+        o.mode = kModeChallange;
+        o.scene = "GamePlayOffroad";
+        o.campaign = 3;
+        LevelRun run(o);
+        run.Frames(30);
+        Timer* timer = run.world.FindObjectOfType<Timer>();
+        ASSERT_NE(timer, nullptr);
+        timer->timeToCompleteLevel = 0.5f;
+        run.runner->RunHeadless();
+        const RunResult r = run.runner->Result();
+        EXPECT_EQ(r.result, "timeup") << Joined(r.events);
+        ASSERT_EQ(r.levels.size(), 1u);
+        EXPECT_EQ(r.levels[0].result, "timeup");
+        EXPECT_LT(r.gameSeconds, 5) << "a lost level ends the campaign";
+    }
+}
+
+// Each time a screen becomes shown it is one line; addresses opened are lines; the game
+// asking to quit ends the run with "quit".
+TEST(Runner, ReportsScreensAddressesAndQuit) {
+    RunOptions o;
+    o.scene = kScreensScene;
+    LevelRun run(o);
+    run.Frames(2);
+    auto count = [&](const std::string& text) {
+        const std::vector<std::string> events = run.runner->Result().events;
+        return std::count_if(events.begin(), events.end(),
+                             [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("screen \"First\" opened"), 1);
+    EXPECT_EQ(count("screen \"Second\" opened"), 0);
+    GameObject* first = run.world.Find("FirstPanel");
+    ASSERT_NE(first, nullptr);
+    first->SetActive(false);
+    run.Frames(1);
+    first->SetActive(true);
+    for (GameObject* obj : run.world.AllObjects())
+        if (obj->name == "SecondPanel") obj->SetActive(true);
+    run.Frames(1);
+    EXPECT_EQ(count("screen \"First\" opened"), 2);
+    EXPECT_EQ(count("screen \"Second\" opened"), 1);
+    // A screen made after the scene was built is found too.
+    GameObject* late = run.world.CreateGameObject("LatePanel");
+    late->AddComponent<UiScreen>()->screenName = "Late";
+    run.Frames(40);
+    EXPECT_EQ(count("screen \"Late\" opened"), 1);
+
+    run.world.Service<UrlOpener>().OpenURL("https://example.org/privacy?x=1");
+    run.world.Service<UrlOpener>().OpenURL("file:///etc/passwd");
+    run.Frames(1);
+    EXPECT_EQ(count("url opened: https://example.org/privacy?x=1"), 1);
+    EXPECT_EQ(count("url opened:"), 1) << "a refused address opens nothing";
+
+    EXPECT_FALSE(run.runner->done());
+    run.world.Quit();
+    run.Frames(1);
+    EXPECT_TRUE(run.runner->done());
+    EXPECT_EQ(run.runner->Result().result, "quit");
+}
+
 TEST(Runner, LimitsStopTheRun) {
     {
         RunOptions o;
@@ -225,6 +340,19 @@ TEST(Runner, LimitsStopTheRun) {
         o.frames = 0;
         LevelRun run(o);
         EXPECT_TRUE(run.runner->done());
+    }
+    {
+        // The autopilot through the menus: a way to the next level that never comes ends
+        // the run after the time allowed between levels.
+        RunOptions o;
+        o.scene = kScreensScene;
+        o.autopilot = true;
+        LevelRun run(o);
+        run.runner->RunHeadless();
+        const RunResult r = run.runner->Result();
+        EXPECT_EQ(r.result, "stopped");
+        EXPECT_NEAR(run.world.time().unscaledTime(), Runner::kDefaultMenuSeconds, 0.1);
+        EXPECT_TRUE(Has(r.events, "no level started for 180 s; stopping")) << Joined(r.events);
     }
 }
 
