@@ -255,7 +255,10 @@ int main(int argc, char** argv) {
     if (modeOpt->count()) run.mode = mode;
     if (levelOpt->count()) run.level = level;
     if (vehicleOpt->count()) run.vehicle = vehicle;
-    if (campaignOpt->count()) run.campaign = campaign;
+    if (campaignOpt->count()) {
+        run.campaign = campaign;
+        run.autopilot = true;  // a campaign is the autopilot's, at the window too
+    }
     if (framesOpt->count()) run.frames = frames;
     if (secondsOpt->count()) run.maxSeconds = maxSeconds;
     return Run(opt, processStart);

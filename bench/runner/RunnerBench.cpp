@@ -1,6 +1,7 @@
 // Whole autopilot levels run headless, as the command line runs them: how many
 // game seconds pass per wall second (goal: at least 500x), and the process's
-// peak memory once a level has been played (goal: under 200 MB).
+// peak memory once a level has been played (goal: under 200 MB). A new
+// player's campaign from the splash through the menu is timed as a whole.
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +14,9 @@
 
 namespace {
 
-RunResult PlayLevel(int level) {
+RunResult Play(RunOptions o) {
     ScopedPrefStore prefs;
     World world;
-    RunOptions o = RunOptions::AutopilotLevel(level);
     o.printEvents = false;
     Runner runner(world, o);
     std::string error;
@@ -24,6 +24,8 @@ RunResult PlayLevel(int level) {
     runner.RunHeadless();
     return runner.Result();
 }
+
+RunResult PlayLevel(int level) { return Play(RunOptions::AutopilotLevel(level)); }
 
 /// Peak resident memory of the process so far (MB), from /proc.
 double PeakMegabytes() {
@@ -48,6 +50,26 @@ void BM_AutopilotLevel(benchmark::State& state) {
     if (!complete) state.SkipWithError("the autopilot did not complete the level");
 }
 BENCHMARK(BM_AutopilotLevel)->Arg(1)->Arg(12)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A new profile from the splash (its wait for an app-open advert included), through the
+// menu's screens, levels 1 and 2 and the complete screens' Next: wall time of the whole
+// way, and game seconds per wall second over it.
+void BM_MenuCampaign(benchmark::State& state) {
+    double gameSeconds = 0;
+    bool complete = true;
+    for (auto _ : state) {
+        RunOptions o;
+        o.campaign = static_cast<int>(state.range(0));
+        o.date = "2026-03-02";
+        const RunResult r = Play(o);
+        gameSeconds += r.gameSeconds;
+        complete = complete && r.result == "complete" && static_cast<int>(r.levels.size()) == o.campaign;
+    }
+    state.counters["game_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    if (!complete) state.SkipWithError("the campaign did not complete its levels");
+}
+BENCHMARK(BM_MenuCampaign)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peak memory once a whole level has been played in this process (its scene, physics, navigation).
 void BM_LevelPeakMemory(benchmark::State& state) {
