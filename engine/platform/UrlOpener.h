@@ -21,7 +21,8 @@ public:
 
     explicit UrlOpener(World& /*world*/) {}
 
-    /// Opens `url`; false (logged) when it is not an http(s) address.
+    /// Opens `url`; false (logged as refused, nothing recorded) when it does not start
+    /// with "http://" or "https://" or holds a space or a control character.
     bool OpenURL(const std::string& url);
     /// The desktop's way of opening; an empty handler opens nothing.
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
@@ -32,7 +33,8 @@ public:
     Event<const std::string&> onOpen;
 
     /// `base` + "?" + key=value pairs joined by "&", keys and values percent-encoded
-    /// (unreserved characters kept; everything else as %XX).
+    /// (unreserved characters kept; everything else as %XX). A `base` that has a
+    /// query already gets the pairs after an "&"; no pairs give `base` unchanged.
     static std::string WithQuery(std::string_view base,
                                  const std::vector<std::pair<std::string, std::string>>& query);
     static std::string PercentEncode(std::string_view text);
