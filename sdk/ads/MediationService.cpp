@@ -1,5 +1,6 @@
 #include "sdk/ads/MediationService.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -80,7 +81,11 @@ void MediationService::InitializeSdk() {
 void MediationService::Load(AdUnitKind kind, std::string_view adUnitId) {
     Unit& u = units_[UnitKey(kind, adUnitId)];
     if (u.loading || u.ready) return;  // one advert per unit at a time
+    u.kind = kind;
+    u.adUnitId = std::string(adUnitId);
     u.loading = true;
+    u.failed = false;
+    u.shown = false;
     const unsigned generation = ++u.generation;
     CountLoad(adUnitId);
 
@@ -99,6 +104,7 @@ void MediationService::Load(AdUnitKind kind, std::string_view adUnitId) {
         Unit& unit = units_[UnitKey(kind, id)];
         if (unit.generation != generation) return;
         unit.loading = false;
+        unit.failed = error.has_value();
         MediationUnitEvents& events = EventsOf(kind);
         if (error) {
             events.loadFailed.Invoke(id, *error);
@@ -125,7 +131,9 @@ void MediationService::Show(AdUnitKind kind, std::string_view adUnitId, std::str
     if (!IsReady(kind, id)) return fail(AdErrorCode::NotReady, "no loaded advert to show");
     if (hub_.overlay().showing()) return fail(AdErrorCode::AlreadyShowing, "another advert is on screen");
 
-    units_[UnitKey(kind, id)].ready = false;  // a shown advert is used up, whatever happens next
+    Unit& shownUnit = units_[UnitKey(kind, id)];
+    shownUnit.ready = false;  // a shown advert is used up, whatever happens next
+    shownUnit.shown = true;
     if (hub_.Chance(hub_.settings().displayFailRate))
         return fail(AdErrorCode::DisplayFailed, "the advert could not be displayed");
 
@@ -212,6 +220,7 @@ void MediationService::LoadView(View& view) {
     const std::string id = view.state.adUnitId;
     const unsigned generation = ++view.generation;
     view.stale = false;
+    view.loading = true;
     CountLoad(id);
 
     const AdsSettings& s = hub_.settings();
@@ -228,6 +237,7 @@ void MediationService::LoadView(View& view) {
     hub_.Later(latency, [this, kind, id, generation, error] {
         View* v = FindView(kind, id);
         if (!v || v->generation != generation) return;
+        v->loading = false;
         MediationUnitEvents& events = EventsOf(kind);
         if (error) {
             events.loadFailed.Invoke(id, *error);
@@ -298,4 +308,47 @@ void MediationService::ClickAdView(std::string_view adUnitId) {
         hub_.Later(0, [this, kind, id = v.state.adUnitId] { EventsOf(kind).clicked.Invoke(id, Info(kind, id, {}, 0)); });
         return;
     }
+}
+
+// ---- the debugging screen ----
+
+std::vector<MediationDebuggerRow> MediationService::DebuggerRows() const {
+    std::vector<MediationDebuggerRow> rows;
+    for (const View& v : views_) {
+        const AdViewState& st = v.state;
+        const char* state = st.loaded && st.visible ? "shown"
+                            : v.loading             ? "loading"
+                            : st.loaded             ? "loaded, hidden"
+                                                    : "load failed";
+        rows.push_back({st.kind, st.adUnitId, state});
+    }
+    std::vector<const Unit*> units;
+    for (const auto& [key, u] : units_)
+        if (!u.adUnitId.empty() || u.generation > 0) units.push_back(&u);
+    std::stable_sort(units.begin(), units.end(),
+                     [](const Unit* a, const Unit* b) { return static_cast<int>(a->kind) < static_cast<int>(b->kind); });
+    const AdOverlay& overlay = hub_.overlay();
+    for (const Unit* u : units) {
+        std::string state = "not loaded";
+        if (overlay.showing() && overlay.info().kind == u->kind && overlay.info().adUnitId == u->adUnitId)
+            state = "showing";
+        else if (u->loading)
+            state = "loading";
+        else if (u->ready)
+            state = "ready";
+        else if (u->failed)
+            state = "load failed";
+        else if (u->shown)
+            state = "shown";
+        rows.push_back({u->kind, u->adUnitId, std::move(state)});
+    }
+    return rows;
+}
+
+void MediationService::ShowMediationDebugger() {
+    debuggerShown_ = true;
+    const std::vector<MediationDebuggerRow> rows = DebuggerRows();
+    if (rows.empty()) Log::Info("Mediation debugger: no ad units asked for yet");
+    for (const MediationDebuggerRow& r : rows)
+        Log::Info(std::string("Mediation debugger: ") + AdFormatText(r.kind) + " " + r.adUnitId + ": " + r.state);
 }

@@ -68,6 +68,15 @@ struct AdViewState {
     bool loaded = false;
 };
 
+/// One line of the mediation debugger: an ad unit and what it is doing.
+struct MediationDebuggerRow {
+    AdUnitKind kind = AdUnitKind::Banner;
+    std::string adUnitId;
+    /// "loading", "ready", "showing", "shown" (used up, not reloaded), "load failed",
+    /// or for ad views "loading", "shown", "loaded, hidden", "load failed".
+    std::string state;
+};
+
 class MediationService {
 public:
     explicit MediationService(AdsServices& hub);
@@ -123,6 +132,16 @@ public:
     /// The events of `kind` (a mediation kind; direct kinds give the interstitial's).
     MediationUnitEvents& EventsOf(AdUnitKind kind);
 
+    // ---- the debugging screen ----
+    /// Opens the debugging screen: logs one line per ad unit ("Mediation debugger:
+    /// <format> <unit id>: <state>") and marks the screen shown for the front end.
+    void ShowMediationDebugger();
+    void CloseMediationDebugger() { debuggerShown_ = false; }
+    bool mediationDebuggerShown() const { return debuggerShown_; }
+    /// Every ad unit asked for this run: ad views in creation order, then the
+    /// full-screen units by kind and id.
+    std::vector<MediationDebuggerRow> DebuggerRows() const;
+
     // ---- what happened, for tests and tools ----
     /// Load requests accepted (not ignored) for `adUnitId` this run, ad view reloads included.
     int LoadCount(std::string_view adUnitId) const;
@@ -131,14 +150,19 @@ public:
 
 private:
     struct Unit {
+        AdUnitKind kind = AdUnitKind::Interstitial;
+        std::string adUnitId;
         bool loading = false;
         bool ready = false;
+        bool failed = false;  // the last load failed
+        bool shown = false;   // shown since the last load
         unsigned generation = 0;
     };
     struct View {
         AdViewState state;
         unsigned generation = 0;
         bool stale = false;  // a refresh fell due while hidden: reload when shown
+        bool loading = false;
     };
 
     void Load(AdUnitKind kind, std::string_view adUnitId);
@@ -158,4 +182,5 @@ private:
     std::map<std::string, Unit, std::less<>> units_;  // by kind key + "/" + ad unit id
     std::deque<View> views_;                           // a deque keeps FindAdView's pointers valid
     std::map<std::string, int, std::less<>> loads_;
+    bool debuggerShown_ = false;
 };

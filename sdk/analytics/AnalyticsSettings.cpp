@@ -134,9 +134,22 @@ AnalyticsSettingsLoad ParseAnalyticsSettings(std::string_view text, std::string_
         } else if (key == "remoteValues") {
             if (!v.is_object()) r.Fail(key, "must be a JSON object of key and value");
             else s.remoteValues = v;
+        } else if (key == "gameAnalyticsRemote") {
+            if (!v.is_object()) {
+                r.Fail(key, "must be a JSON object of key and value");
+            } else {
+                bool good = true;
+                for (const auto& [remoteKey, value] : v.items())
+                    if (!value.is_string() && !value.is_number() && !value.is_boolean()) {
+                        r.Fail(key + "." + remoteKey, "must be a string, a number or true/false");
+                        good = false;
+                    }
+                if (good) s.gameAnalyticsRemote = v;
+            }
         } else {
             r.Fail(key, "unknown field (known: " +
-                            Choices({"dependency", "fetch", "lastFetch", "throttledUntil", "latency", "remoteValues"}) +
+                            Choices({"dependency", "fetch", "lastFetch", "throttledUntil", "latency", "remoteValues",
+                                     "gameAnalyticsRemote"}) +
                             ")");
         }
     }

@@ -48,6 +48,10 @@ struct AnalyticsSettings {
     float latency = 0.25f;
     /// Remote values to serve instead of remote_config.json (a JSON object).
     std::optional<nlohmann::json> remoteValues;
+    /// The game-analytics service's remote configuration, served instead of
+    /// game_analytics_remote.json: a JSON object of key and value (strings,
+    /// numbers or booleans; the service hands every value out as text).
+    std::optional<nlohmann::json> gameAnalyticsRemote;
 };
 
 /// Settings read from a file, with one message per bad field (naming the file,
