@@ -8,6 +8,10 @@
 // When every level of the list is already open there is no level to skip to:
 // the skip button (`skipLevelButton`) is not offered and a skip reward that
 // still arrives writes nothing.
+//
+// The interstitial placement (`adsCaller`) is switched on by each entry that
+// does not come from a play-once level's next button, and off again when the
+// canvas closes, so every such entry asks for one interstitial.
 
 #include <vector>
 
@@ -46,6 +50,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     // ---- buttons ----

@@ -1,0 +1,3 @@
+#include "game/menus/FilledLoading.h"
+
+void FilledLoading::Start() { time().SetTimeScale(1); }

@@ -1,0 +1,200 @@
+#include "game/menus/LevelSelecionHandler.h"
+
+#include <string>
+
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/ads/Adscaller_Qn.h"
+#include "game/ads/RewardedAdsController.h"
+#include "game/analytics/AnalyticsEvents.h"
+#include "game/common/Publish.h"
+#include "game/common/ShowObject.h"
+#include "game/level_play/LevelManger.h"
+#include "game/menus/DogSelectionManager.h"
+#include "game/menus/LevelLockingCheck.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/SoundManager.h"
+#include "game/saved_progress/Data.h"
+#include "game/saved_progress/PrefsManager.h"
+
+namespace {
+
+const bool kTryLevelBound = Data::BindGrant(11, &LevelSelecionHandler::UnlockTempLevelOnVideo);
+const bool kSkipLevelBound = Data::BindGrant(12, &LevelSelecionHandler::UnlockLevelonVideo);
+
+constexpr const char* kGameplayScene = "GamePlayOffroad";
+
+void Click() {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
+}
+
+void ShowPart(GameObject* button, int index, bool on) {
+    if (!button) return;
+    if (GameObject* part = LevelLockingCheck::Part(*button, index)) part->SetActive(on);
+}
+
+void MakeInteractable(GameObject* button) {
+    if (!button) return;
+    if (Button* b = button->GetComponent<Button>()) {
+        b->interactable = true;
+        b->SetEnabled(true);
+    }
+}
+
+int UnlockCounter(int selectMode) {
+    return selectMode == 0 ? PrefsManager::GetLevelLocking() : PrefsManager::GetParkingModeLevelLocking();
+}
+
+void SetUnlockCounter(int selectMode, int value) {
+    if (selectMode == 0)
+        PrefsManager::SetLevelLocking(value);
+    else
+        PrefsManager::SetParkingModeLevelLocking(value);
+}
+
+void ScrollTo(const Ref<ScrollRect>& view, int unlocked, float factor) {
+    if (ScrollRect* s = view.get())
+        s->SetHorizontalNormalizedPosition(unlocked < LevelSelecionHandler::kScrollFrom
+                                               ? 0.0f
+                                               : static_cast<float>(unlocked) * factor);
+}
+
+GameObject* ButtonAt(const std::vector<Ref<GameObject>>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+void LevelSelecionHandler::Awake() {
+    (void)kTryLevelBound;
+    (void)kSkipLevelBound;
+    Publish::LastOneWins(instance, this);
+}
+
+void LevelSelecionHandler::OnEnable() {
+    LevelManger::TempLevel = false;
+    if (MainMenuManager::GoToLevelScreen) {
+        // Back from a play-once level: the player just saw its result, no interstitial now.
+        MainMenuManager::GoToLevelScreen = false;
+    } else if (Adscaller_Qn* ads = adsCaller.get()) {
+        ads->SetEnabled(true);
+    }
+    for (const Ref<GameObject>& panel : Levels) Show(panel, false);
+
+    const int selectMode = PrefsManager::GetLevelMode();
+    if (selectMode == 0) {
+        if (!Levels.empty()) Show(Levels[0], true);
+        ScrollTo(scrollView, PrefsManager::GetLevelLocking(), kObjectiveScroll);
+    } else if (selectMode == 1) {
+        if (Levels.size() > 1) Show(Levels[1], true);
+        ScrollTo(scrollView2, PrefsManager::GetParkingModeLevelLocking(), kParkingScroll);
+    }
+    RefreshSkipButton();
+}
+
+void LevelSelecionHandler::OnDisable() {
+    if (Adscaller_Qn* ads = adsCaller.get()) ads->SetEnabled(false);
+}
+
+void LevelSelecionHandler::Update() {
+    if (Text* text = coin1.get()) text->text = std::to_string(PrefsManager::GetCoinsValue());
+}
+
+int LevelSelecionHandler::LevelCount(int selectMode) const {
+    return static_cast<int>(selectMode == 0 ? LevelContent.size() : LevelContentParking.size());
+}
+
+void LevelSelecionHandler::RefreshSkipButton() {
+    const int selectMode = PrefsManager::GetLevelMode();
+    Show(skipLevelButton, UnlockCounter(selectMode) < LevelCount(selectMode));
+}
+
+// ---- buttons ----
+
+void LevelSelecionHandler::FreeMode() {
+    Click();
+    Show(Modes, false);
+    PrefsManager::SetGameMode("free");
+    Show(loading, true);
+    GameObject* screen = loading.get();
+    if (SceneLoader* loader = screen ? screen->GetComponentInChildren<SceneLoader>(true) : nullptr) {
+        loader->LoadScene(kGameplayScene);
+        return;
+    }
+    // Without a loading screen the player must still get to the level.
+    Log::Warning(std::string("LevelSelecionHandler: no scene loader under loading; loading \"") + kGameplayScene +
+                 "\" directly");
+    if (SceneManager* scenes = world().FindService<SceneManager>()) scenes->LoadScene(kGameplayScene);
+}
+
+void LevelSelecionHandler::ChallangeMode(int modselect) {
+    Click();
+    ModeSelected(modselect);
+}
+
+void LevelSelecionHandler::ModeSelected(int modselect) {
+    Show(Modes, false);
+    PrefsManager::SetGameMode("challange");
+    PrefsManager::SetLevelMode(modselect);
+    Log::Info("GameMode " + std::to_string(PrefsManager::GetLevelMode()));
+    if (modselect >= 0 && modselect < static_cast<int>(Levels.size())) Show(Levels[static_cast<size_t>(modselect)], true);
+    RefreshSkipButton();
+}
+
+void LevelSelecionHandler::UnlockModes() {
+    const int unlocked = PrefsManager::GetLevelLocking();
+    if (unlocked > 10) ShowPart(Desertmode.get(), 0, false);
+    if (unlocked > 20) ShowPart(snowmode.get(), 0, false);
+}
+
+void LevelSelecionHandler::WatchVideoToSkipLevel() {
+    Data::AdType = 12;
+    if (RewardedAdsController* controller = RewardedAdsController::Instance.get()) controller->ShowRewardedAd();
+    AnalyticsEvents::Send("VideoUnlockLevel_Requested");
+}
+
+void LevelSelecionHandler::UnlockLevelonVideo() {
+    const int selectMode = PrefsManager::GetLevelMode() == 0 ? 0 : 1;
+    const std::vector<Ref<GameObject>>& list = selectMode == 0 ? LevelContent : LevelContentParking;
+    const int unlocked = UnlockCounter(selectMode);
+    GameObject* next = ButtonAt(list, unlocked);
+    if (!next) {
+        // Every level is open already: raising the counter past the list would unlock nothing
+        // and leave no current level.
+        Log::Warning("LevelSelecionHandler: no locked level after level " + std::to_string(unlocked) +
+                     " to skip to; the reward changes nothing");
+        RefreshSkipButton();
+        return;
+    }
+    ShowPart(next, LevelLockingCheck::kBadge, false);
+    ShowPart(next, LevelLockingCheck::kOpen, false);
+    ShowPart(next, LevelLockingCheck::kLock, false);
+    ShowPart(next, LevelLockingCheck::kCurrent, true);
+    MakeInteractable(next);
+    GameObject* previous = ButtonAt(list, unlocked - 1);
+    ShowPart(previous, LevelLockingCheck::kCurrent, false);
+    ShowPart(previous, LevelLockingCheck::kOpen, true);
+    SetUnlockCounter(selectMode, unlocked + 1);
+    AnalyticsEvents::Send("VideoUnlockLevel_Shown");
+    RefreshSkipButton();
+}
+
+void LevelSelecionHandler::UnlockTempLevelOnVideo() {
+    PrefsManager::SetCurrentLevel(tempLevelNo);
+    LevelManger::TempLevel = true;
+    if (DogSelectionManager* vehicles = DogSelectionManager::instance.get()) vehicles->LoadGamePlay();
+    AnalyticsEvents::Send("VideoTryLevel_Shown");
+}
+
+void LevelSelecionHandler::UnlockAllLevels() {
+    for (const auto* list : {&LevelContent, &LevelContentParking})
+        for (const Ref<GameObject>& button : *list) {
+            ShowPart(button.get(), LevelLockingCheck::kBadge, false);
+            ShowPart(button.get(), LevelLockingCheck::kLock, false);
+            MakeInteractable(button.get());
+        }
+}
