@@ -1,11 +1,13 @@
 #include "app/desktop/DesktopSession.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "app/desktop/ScreenShortcuts.h"
 #include "app/desktop/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Screen.h"
 
 std::unique_ptr<DesktopSession> DesktopSession::Open(const DesktopSettings& settings, std::string& error,
@@ -71,10 +73,16 @@ void DesktopSession::Attach(World& world) {
     world.Service<Input>();
     world.AddSystem(renderer_.get());
     world.AddSystem(ui_.get());
+    // Test runs under a virtual display set CRUDEHAUL_NO_URL_OPEN: nothing leaves the machine.
+    if (!std::getenv("CRUDEHAUL_NO_URL_OPEN")) {
+        if (!urls_) urls_ = std::make_unique<UrlLauncher>();
+        world.Service<UrlOpener>().SetHandler([launcher = urls_.get()](const std::string& url) { launcher->Open(url); });
+    }
 }
 
 void DesktopSession::Detach() {
     if (!world_) return;
+    if (UrlOpener* urls = world_->FindService<UrlOpener>()) urls->SetHandler({});
     world_->RemoveSystem(ui_.get());
     world_->RemoveSystem(renderer_.get());
     world_ = nullptr;
@@ -92,6 +100,9 @@ void DesktopSession::PumpEvents() {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     float pointerX = static_cast<float>(mx), pointerY = static_cast<float>(my);
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    // Judged on the frame last drawn: what the player sees is what the keys act on.
+    const bool navigating = ui_->TakesNavigation(*world_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ui_->ProcessEvent(e);
@@ -102,6 +113,14 @@ void DesktopSession::PumpEvents() {
             world_->SetApplicationPaused(true);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && world_->applicationPaused())
             world_->SetApplicationPaused(false);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) nav_.Reset();
+        // While a screen takes them, the arrows, Return, Esc, d-pad and pad A/B are its alone;
+        // releases still reach the game, so nothing stays held there.
+        const std::optional<NavCommand> command = nav_.Feed(e, now);
+        if (navigating && NavInput::Owns(e)) {
+            if (command) Navigate(*command);
+            continue;
+        }
         // Presses and the wheel over a widget belong to the screens, judged where they happen.
         bool onWidget = false;
         if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
@@ -115,12 +134,23 @@ void DesktopSession::PumpEvents() {
         input_->Handle(e, input, onWidget, surface);
         if (const auto shortcut = ShortcutOf(e)) PressShortcut(*world_, *shortcut);
     }
+    if (!navigating) nav_.CancelRepeat();
+    else if (const auto repeat = nav_.Poll(now)) Navigate(*repeat);
+}
+
+void DesktopSession::Navigate(NavCommand command) {
+    if (ui_->Navigate(*world_, command) || ui_->Covered(*world_)) return;
+    // The screen had no use for it: Return and Esc keep their shortcuts (confirm, pause).
+    if (command == NavCommand::Press) PressShortcut(*world_, ScreenShortcut::Confirm);
+    else if (command == NavCommand::Back) PressShortcut(*world_, ScreenShortcut::Pause);
 }
 
 bool DesktopSession::Frame() {
     if (!world_) return false;
     PumpEvents();
-    if (closed_ || world_->quitRequested()) return false;
+    if (urls_) urls_->Reap();
+    quit_ = world_->quitRequested();
+    if (closed_ || quit_) return false;
     world_->Step();
     if (audio_) audio_->Pump(*world_);
     // The game asks to keep the display awake while it plays (Screen::neverSleep).

@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Terrain.h"
@@ -28,8 +29,6 @@ constexpr Color kWater{0.16f, 0.36f, 0.52f, 0.78f};
 constexpr Color kZenith{0.24f, 0.46f, 0.82f, 1};
 constexpr Color kHorizon{0.70f, 0.80f, 0.92f, 1};
 constexpr Color kGround{0.40f, 0.38f, 0.35f, 1};
-/// Terrain blocks further than this (m) draw at half detail.
-constexpr float kCoarseTerrainDistance = 120;
 /// Materials at or past this queue draw blended, far to near.
 constexpr int kTransparentQueue = 2500;
 
@@ -177,6 +176,8 @@ bool DesktopRenderer::Init(std::string& error) {
     uFogDensity_ = surface_.Uniform("uFogDensity");
     uFogStart_ = surface_.Uniform("uFogStart");
     uFogEnd_ = surface_.Uniform("uFogEnd");
+    uFadeStart_ = surface_.Uniform("uFadeStart");
+    uFadeEnd_ = surface_.Uniform("uFadeEnd");
     return true;
 }
 
@@ -282,7 +283,7 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
             tyre.centre = p.position;
             f.items.push_back(tyre);
             // Two crossed spokes poking out of the sides, so the spin shows.
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < 2 && quality_.wheelSpokes; ++k) {
                 Item spoke = tyre;
                 const Vector3 s = k ? Vector3{w.width * 1.06f, w.radius * 1.3f, w.radius * 0.22f}
                                     : Vector3{w.width * 1.06f, w.radius * 0.22f, w.radius * 1.3f};
@@ -292,7 +293,7 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
                 f.items.push_back(spoke);
             }
         }
-        if (lo.x > hi.x) return;
+        if (lo.x > hi.x || !quality_.blobShadows) return;
         const Transform& t = body.transform();
         const Vector3 centre = t.TransformPoint((lo + hi) * 0.5f);
         PhysicsWorld* physics = world.FindService<PhysicsWorld>();
@@ -365,6 +366,8 @@ void DesktopRenderer::Draw(World& world) {
     screen.height = std::max(1, height);
     screen.fullScreen = window_.fullscreen();
     stats_ = {};
+    const QualitySettings* q = world.FindService<QualitySettings>();
+    quality_ = RenderQualityFor(q ? q->GetQualityLevel() : 2);
 
     Frame frame;
     Gather(world, frame);
@@ -374,7 +377,7 @@ void DesktopRenderer::Draw(World& world) {
         if (!c->targetTexture) continue;
         Target* t = TargetFor(c->targetTexture);
         if (!t) continue;
-        if (++t->age < kTextureRedrawFrames) continue;
+        if (++t->age < quality_.textureRedrawFrames) continue;
         t->age = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo.id());
         DrawCamera(*c, frame, t->width, t->height);
@@ -408,7 +411,7 @@ void DesktopRenderer::SetSurface(const Matrix4x4& model, Color color, bool lit, 
     glUniform4f(uColor_, color.r, color.g, color.b, color.a);
     glUniform3f(uEmission_, emission.r, emission.g, emission.b);
     glUniform1i(uLit_, lit ? 1 : 0);
-    glUniform1f(uSpecular_, specular);
+    glUniform1f(uSpecular_, quality_.specular ? specular : 0.0f);
 }
 
 void DesktopRenderer::DrawItem(const Item& item) {
@@ -417,7 +420,7 @@ void DesktopRenderer::DrawItem(const Item& item) {
     ++stats_.drawCalls;
 }
 
-void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj) {
+void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj, bool fade) {
     Color zenith = kZenith, horizon = kHorizon, ground = kGround;
     if (const MaterialRef sky = camera.EffectiveSky()) {
         if (sky->HasProperty("_SkyTint")) zenith = sky->GetColor("_SkyTint");
@@ -438,7 +441,8 @@ void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Ma
     const Vector3 toSun = -frame.lightDir;
     glUniform3f(sky_.Uniform("uSunDir"), toSun.x, toSun.y, toSun.z);
     glUniform3f(sky_.Uniform("uSunColor"), frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
-    glUniform1f(sky_.Uniform("uHaze"), frame.fogMode ? 0.7f : 0.0f);
+    glUniform1f(sky_.Uniform("uHaze"), frame.fogMode || fade ? 0.7f : 0.0f);
+    glUniform1f(sky_.Uniform("uSunGlow"), quality_.sunGlow ? 1.0f : 0.0f);
     glUniform3f(sky_.Uniform("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -457,7 +461,18 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
 
-    const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    // The quality's draw distance takes the place of the camera's far plane (screen cameras
+    // in perspective only: the mini-map's top-down view keeps its own). Nearer than the
+    // camera's, the land fades into the fog colour before it ends.
+    Matrix4x4 projection = camera.projectionMatrix();
+    float fadeEnd = 0;
+    if (!camera.orthographic && !camera.targetTexture && quality_.drawDistance > camera.nearClipPlane + 1) {
+        const float n = camera.nearClipPlane, f = quality_.drawDistance;
+        projection(2, 2) = (f + n) / (f - n);
+        projection(2, 3) = -2.0f * f * n / (f - n);
+        if (f < camera.farClipPlane) fadeEnd = f;
+    }
+    const Matrix4x4 viewProj = projection * camera.worldToCameraMatrix();
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::SolidColor: {
@@ -482,6 +497,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     glUniform1f(uFogDensity_, frame.fogDensity);
     glUniform1f(uFogStart_, frame.fogStart);
     glUniform1f(uFogEnd_, frame.fogEnd);
+    glUniform1f(uFadeStart_, fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f);
+    glUniform1f(uFadeEnd_, fadeEnd);
 
     const Frustum frustum(viewProj);
     std::vector<const Item*> opaque, shadows, blended;
@@ -514,14 +531,15 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
             if (!frustum.BoxVisible(lo, hi)) continue;
             // Far blocks at half detail: the wheels only meet the near ones.
             const Vector3 nearest = Vector3::Max(lo, Vector3::Min(hi, eye));
-            const int lod = (nearest - eye).sqrMagnitude() > kCoarseTerrainDistance * kCoarseTerrainDistance ? 1 : 0;
+            const float coarse = quality_.coarseTerrainDistance;
+            const int lod = (nearest - eye).sqrMagnitude() > coarse * coarse ? 1 : 0;
             it->mesh->DrawRange(c.lods[lod].firstIndex, c.lods[lod].indexCount);
             ++stats_.drawCalls;
         }
     }
     // The sky after the opaque things, on the far plane: only the pixels they left are shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
-        DrawSky(camera, frame, viewProj);
+        DrawSky(camera, frame, viewProj, fadeEnd > 0);
         surface_.Use();
     }
 

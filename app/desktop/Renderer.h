@@ -12,6 +12,10 @@
 // as ribbons facing it. One
 // directional light (the brightest enabled) lights everything; fog and
 // ambient come from RenderSettings.
+//
+// The world's graphics quality level (QualitySettings) chooses what is drawn:
+// shadows, highlights, wheel detail, the sun, how far and how finely the land
+// is drawn, how often the mini-map redraws (RenderQuality.h).
 
 #include <memory>
 #include <string>
@@ -22,6 +26,7 @@
 #include "app/desktop/GlObjects.h"
 #include "app/desktop/GpuMesh.h"
 #include "app/desktop/MeshCache.h"
+#include "app/desktop/RenderQuality.h"
 #include "engine/core/World.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Color.h"
@@ -50,6 +55,8 @@ public:
     };
     /// What the last Draw did.
     const Stats& stats() const { return stats_; }
+    /// What the last Draw drew with (from the world's quality level).
+    const RenderQuality& quality() const { return quality_; }
 
 private:
     struct Item;
@@ -63,13 +70,12 @@ private:
         /// Frames since it was last drawn; a new target is drawn at once.
         int age = 1 << 20;
     };
-    /// A camera drawing into a texture (the mini-map) redraws every this many frames:
-    /// a small picture that changes slowly need not cost a whole scene pass each frame.
-    static constexpr int kTextureRedrawFrames = 3;
+    // A camera drawing into a texture (the mini-map) redraws every few frames (by quality):
+    // a small picture that changes slowly need not cost a whole scene pass each frame.
 
     void Gather(World& world, Frame& frame);
     void DrawCamera(const Camera& camera, const Frame& frame, int targetWidth, int targetHeight);
-    void DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj);
+    void DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj, bool fade);
     void DrawItem(const Item& item);
     void SetSurface(const Matrix4x4& model, Color color, bool lit, float specular, Color emission);
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
@@ -83,8 +89,9 @@ private:
     GpuMesh lines_;
     std::unordered_map<const RenderTexture*, Target> targets_;
     Stats stats_;
+    RenderQuality quality_ = RenderQualityFor(2);
     // Uniform locations of the surface shader.
     GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uEmission_ = -1, uLit_ = -1,
           uSpecular_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1, uFogMode_ = -1,
-          uFogColor_ = -1, uFogDensity_ = -1, uFogStart_ = -1, uFogEnd_ = -1;
+          uFogColor_ = -1, uFogDensity_ = -1, uFogStart_ = -1, uFogEnd_ = -1, uFadeStart_ = -1, uFadeEnd_ = -1;
 };

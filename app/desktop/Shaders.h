@@ -29,6 +29,8 @@ uniform int uFogMode;       // 0 none, 1 linear, 2 exponential, 3 exponential sq
 uniform float uFogDensity;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform float uFadeStart;   // the draw distance's fade into the fog colour (m); end 0: none
+uniform float uFadeEnd;
 out vec4 vColor;
 out float vVisible;
 void main() {
@@ -53,6 +55,7 @@ void main() {
     if (uFogMode == 1) visible = clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
     else if (uFogMode == 2) visible = exp(-uFogDensity * d);
     else if (uFogMode == 3) visible = exp(-(uFogDensity * d) * (uFogDensity * d));
+    if (uFadeEnd > 0.0) visible *= clamp((uFadeEnd - d) / max(uFadeEnd - uFadeStart, 0.001), 0.0, 1.0);
     vVisible = visible;
     gl_Position = uViewProj * world;
 }
@@ -89,6 +92,7 @@ uniform vec3 uSunDir;       // towards the sun
 uniform vec3 uSunColor;
 uniform float uHaze;        // 0..1: how much of the sky near the horizon is fog
 uniform vec3 uFogColor;
+uniform float uSunGlow;     // 0: no sun disc or glow (low quality)
 out vec4 fragColor;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -98,8 +102,10 @@ void main() {
                         : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
     float haze = uHaze * (1.0 - smoothstep(0.0, 0.35, abs(up)));
     sky = mix(sky, uFogColor, haze);
-    float s = max(dot(dir, uSunDir), 0.0);
-    sky += uSunColor * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.18);
+    if (uSunGlow > 0.0) {
+        float s = max(dot(dir, uSunDir), 0.0);
+        sky += uSunColor * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.18);
+    }
     fragColor = vec4(sky, 1.0);
 }
 )";

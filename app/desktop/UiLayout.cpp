@@ -52,6 +52,28 @@ Vector2 ScrollOffset(const Rect& viewport, const Rect& content, Vector2 normaliz
     return off;
 }
 
+Vector2 RevealPosition(const Rect& viewport, const Rect& content, const Rect& item, Vector2 normalized,
+                       bool horizontal, bool vertical) {
+    Vector2 n{Mathf::Clamp01(normalized.x), Mathf::Clamp01(normalized.y)};
+    const float overX = content.width - viewport.width;
+    const float overY = content.height - viewport.height;
+    if (horizontal && overX > 0) {
+        // The content's left edge is at viewport.x - n.x * overX: moving it left by d adds d / overX.
+        const float right = item.x + item.width - (viewport.x + viewport.width);
+        const float left = viewport.x - item.x;
+        if (left > 0 || item.width > viewport.width) n.x -= left / overX;
+        else if (right > 0) n.x += right / overX;
+    }
+    if (vertical && overY > 0) {
+        // The content's top is (1 - n.y) * overY above the viewport's: moving it down by d adds d / overY.
+        const float above = item.y + item.height - (viewport.y + viewport.height);
+        const float below = viewport.y - item.y;
+        if (above > 0 || item.height > viewport.height) n.y += above / overY;
+        else if (below > 0) n.y -= below / overY;
+    }
+    return {Mathf::Clamp01(n.x), Mathf::Clamp01(n.y)};
+}
+
 float CanvasScale(int screenWidth, int screenHeight) {
     const float sx = static_cast<float>(std::max(1, screenWidth)) / 1280.0f;
     const float sy = static_cast<float>(std::max(1, screenHeight)) / 720.0f;

@@ -20,6 +20,11 @@ Rect FillRect(const Rect& r, FillMethod method, int origin, float amount);
 /// overflow is scrolled into `viewport`: the offset to add to the content's rectangle.
 /// Axes that do not scroll, or content that fits, are not moved on that axis.
 Vector2 ScrollOffset(const Rect& viewport, const Rect& content, Vector2 normalized, bool horizontal, bool vertical);
+/// The scroll position that brings `item` into `viewport` with the least scrolling, from
+/// `normalized` where `content` and `item` are drawn now (canvas units, as ScrollOffset
+/// places them). An item larger than the viewport shows its top (left) edge.
+Vector2 RevealPosition(const Rect& viewport, const Rect& content, const Rect& item, Vector2 normalized,
+                       bool horizontal, bool vertical);
 /// Pixels per canvas unit so that a 1280×720 layout fits the screen: the smaller of the
 /// two ratios, so nothing falls off either edge.
 float CanvasScale(int screenWidth, int screenHeight);

@@ -24,10 +24,13 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
 #include "sdk/minimap/MapItem.h"
 #include "engine/render/LineRenderer.h"
 #include "sdk/minimap/MiniMap.h"
+#include "sdk/ads/AdTypes.h"
 #include "sdk/ads/AdsServices.h"
+#include "sdk/ads/MediationService.h"
 
 namespace {
 
@@ -74,6 +77,12 @@ struct UiRenderer::Visit {
     // The scroll view whose content may be below, and its rectangle.
     const ScrollRect* scroll = nullptr;
     Rect scrollViewport;
+    // The scroll view whose content this widget is in (focusing scrolls to it), its viewport
+    // and content as drawn.
+    ScrollRect* within = nullptr;
+    Rect withinViewport, withinContent;
+    // The innermost screen this widget is drawn in.
+    const UiScreen* screen = nullptr;
 };
 
 UiRenderer::~UiRenderer() {
@@ -147,6 +156,7 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 }
 
 bool UiRenderer::WidgetAt(float x, float y) const {
+    if (modal_) return true;  // an advert or the debugger covers the whole screen
     for (const Hit& h : hits_)
         if (x >= h.rect.x && x < h.rect.x + h.rect.width && y >= h.rect.y && y < h.rect.y + h.rect.height)
             return true;
@@ -177,12 +187,17 @@ void UiRenderer::Draw(World& world) {
     hits_.clear();
     textureRects_.clear();
 
-    // A shown advert covers the whole screen and takes every press, as on a phone.
+    // A shown advert covers the whole screen and takes every press, as on a phone; the
+    // mediation debugger sits over the screens likewise. The focus waits under them.
     AdsServices* ads = world.FindService<AdsServices>();
+    modal_ = ads && (ads->overlay().showing() || ads->mediation().mediationDebuggerShown());
     if (ads && ads->overlay().showing()) {
         DrawAdvert(ads->overlay(), pointsW, pointsH);
+    } else if (ads && ads->mediation().mediationDebuggerShown()) {
+        DrawScreens(world, pointsW, pointsH, false);
+        DrawMediationDebugger(ads->mediation(), pointsW, pointsH);
     } else {
-        DrawScreens(world, pointsW, pointsH);
+        DrawScreens(world, pointsW, pointsH, true);
     }
     if (const Toast* toast = world.FindService<Toast>()) DrawToast(*toast, pointsW, pointsH);
 
@@ -190,7 +205,7 @@ void UiRenderer::Draw(World& world) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void UiRenderer::DrawScreens(World& world, float pointsW, float pointsH) {
+void UiRenderer::DrawScreens(World& world, float pointsW, float pointsH, bool interactive) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
         if (!c->isActiveAndEnabled() || c->renderMode == RenderMode::WorldSpace) continue;
@@ -201,6 +216,8 @@ void UiRenderer::DrawScreens(World& world, float pointsW, float pointsH) {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    focusable_.clear();
+    openScreen_ = nullptr;
     for (Canvas* c : canvases) {
         c->scaleFactor = scale_;
         Visit root;
@@ -210,7 +227,55 @@ void UiRenderer::DrawScreens(World& world, float pointsW, float pointsH) {
     }
     DrawMiniMaps(world);
     DrawLabels(world);
+    if (!interactive) {
+        // Under the debugger: drawn, but neither pressed nor focused.
+        hits_.clear();
+        return;
+    }
+    // The open screen's own widgets take the focus; those of screens under it do not.
+    std::vector<FocusItem> items;
+    for (auto& [screen, item] : focusable_)
+        if (screen && screen == openScreen_) items.push_back(std::move(item));
+    focusable_.clear();
+    focus_.Update(openScreen_, std::move(items));
+    DrawFocus();
     HandlePointer();
+}
+
+void UiRenderer::DrawFocus() {
+    const FocusItem* f = focus_.focused();
+    if (!f) return;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    const float pad = 4 * scale_;
+    const ImVec2 a(f->rect.x - pad, f->rect.y - pad);
+    const ImVec2 b(f->rect.x + f->rect.width + pad, f->rect.y + f->rect.height + pad);
+    const float rounding = std::min(10.0f * scale_, std::min(b.x - a.x, b.y - a.y) * 0.3f);
+    // A dark edge round a bright ring: it shows on light and dark buttons alike.
+    dl->AddRect(a, b, IM_COL32(20, 16, 0, 200), rounding, 0, 7 * scale_);
+    dl->AddRect(a, b, IM_COL32(255, 222, 40, 255), rounding, 0, 4 * scale_);
+}
+
+bool UiRenderer::Covered(World& world) const {
+    AdsServices* ads = world.FindService<AdsServices>();
+    return ads && (ads->overlay().showing() || ads->mediation().mediationDebuggerShown());
+}
+
+bool UiRenderer::TakesNavigation(World& world) const { return Covered(world) || focus_.active(); }
+
+bool UiRenderer::Navigate(World& world, NavCommand command) {
+    if (AdsServices* ads = world.FindService<AdsServices>()) {
+        // The advert's close button answers Esc and Return once it works; arrows do nothing.
+        if (ads->overlay().showing())
+            return (command == NavCommand::Back || command == NavCommand::Press) && ads->overlay().Close();
+        if (ads->mediation().mediationDebuggerShown()) {
+            if (command != NavCommand::Back && command != NavCommand::Press) return false;
+            ads->mediation().CloseMediationDebugger();
+            return true;
+        }
+    }
+    if (const auto dir = DirectionOf(command)) return focus_.Move(*dir);
+    if (command == NavCommand::Press) return focus_.Press();
+    return focus_.Back();
 }
 
 void UiRenderer::DrawAdvert(AdOverlay& overlay, float pointsW, float pointsH) {
@@ -247,6 +312,73 @@ void UiRenderer::DrawAdvert(AdOverlay& overlay, float pointsW, float pointsH) {
     else overlay.Click();
 }
 
+void UiRenderer::DrawMediationDebugger(MediationService& mediation, float pointsW, float pointsH) {
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(pointsW, pointsH), IM_COL32(0, 0, 0, 150));
+    const float k = scale_;
+    const ImVec2 a(std::max(20.0f, (pointsW - 900 * k) * 0.5f), std::max(20.0f, (pointsH - 560 * k) * 0.5f));
+    const ImVec2 b(pointsW - a.x, pointsH - a.y);
+    dl->AddRectFilled(a, b, IM_COL32(28, 32, 40, 250), 12 * k);
+    dl->AddRect(a, b, IM_COL32(120, 130, 150, 255), 12 * k, 0, 2 * k);
+
+    ImFont* title = bold_ ? bold_ : ImGui::GetFont();
+    const float big = 30 * k, text = 20 * k, pad = 24 * k;
+    dl->AddText(title, big, ImVec2(a.x + pad, a.y + pad), IM_COL32(240, 240, 240, 255), "Mediation Debugger");
+    const std::string status = mediation.IsInitialized() ? "SDK initialised" : "SDK not initialised";
+    dl->AddText(regular_, text, ImVec2(a.x + pad, a.y + pad + big * 1.2f),
+                mediation.IsInitialized() ? IM_COL32(120, 220, 130, 255) : IM_COL32(240, 170, 80, 255),
+                status.c_str());
+
+    // The close button, top right; Esc, Return, pad B and A press it too.
+    const float cw = 120 * k, ch = 48 * k;
+    const ImVec2 c0(b.x - pad - cw, a.y + pad), c1(b.x - pad, a.y + pad + ch);
+    dl->AddRectFilled(c0, c1, IM_COL32(230, 230, 230, 255), 8 * k);
+    const ImVec2 closeSize = regular_->CalcTextSizeA(text, FLT_MAX, 0, "Close");
+    dl->AddText(regular_, text, ImVec2((c0.x + c1.x - closeSize.x) * 0.5f, (c0.y + c1.y - closeSize.y) * 0.5f),
+                IM_COL32(20, 20, 20, 255), "Close");
+    dl->AddRect(ImVec2(c0.x - 4 * k, c0.y - 4 * k), ImVec2(c1.x + 4 * k, c1.y + 4 * k), IM_COL32(255, 222, 40, 255),
+                10 * k, 0, 4 * k);
+
+    // One row per ad unit: its format, its unit id and what it is doing.
+    const float col1 = a.x + pad, col2 = a.x + pad + 200 * k, col3 = a.x + pad + 500 * k;
+    float y = a.y + pad + big * 1.2f + text * 2.2f;
+    const float rowH = text * 1.6f;
+    dl->AddText(title, text, ImVec2(col1, y), IM_COL32(170, 180, 200, 255), "Format");
+    dl->AddText(title, text, ImVec2(col2, y), IM_COL32(170, 180, 200, 255), "Ad unit");
+    dl->AddText(title, text, ImVec2(col3, y), IM_COL32(170, 180, 200, 255), "State");
+    y += rowH;
+    const std::vector<MediationDebuggerRow> rows = mediation.DebuggerRows();
+    if (rows.empty()) dl->AddText(regular_, text, ImVec2(col1, y), IM_COL32(200, 200, 200, 255), "No ad units asked for yet.");
+    size_t shown = 0;
+    for (const MediationDebuggerRow& r : rows) {
+        if (y + rowH * 2 > b.y - pad && shown + 1 < rows.size()) break;
+        const ImU32 stateColor = r.state == "ready" || r.state == "loaded, hidden" || r.state == "shown"
+                                     ? IM_COL32(120, 220, 130, 255)
+                                 : r.state == "load failed" ? IM_COL32(240, 110, 100, 255)
+                                                            : IM_COL32(235, 210, 110, 255);
+        dl->AddText(regular_, text, ImVec2(col1, y), IM_COL32(230, 230, 230, 255), AdFormatText(r.kind));
+        dl->AddText(regular_, text, ImVec2(col2, y), IM_COL32(230, 230, 230, 255), r.adUnitId.c_str());
+        dl->AddText(regular_, text, ImVec2(col3, y), stateColor, r.state.c_str());
+        y += rowH;
+        ++shown;
+    }
+    if (shown < rows.size()) {
+        const std::string more = "and " + std::to_string(rows.size() - shown) + " more";
+        dl->AddText(regular_, text, ImVec2(col1, y), IM_COL32(170, 180, 200, 255), more.c_str());
+    }
+
+    // It takes every press: the close button closes it, the rest goes nowhere.
+    std::exchange(pointerWentDown_, false);
+    const bool released = std::exchange(pointerWentUp_, false);
+    wheel_ = 0;
+    pressing_ = false;
+    pressedButton_.reset();
+    pressedSlider_.reset();
+    pressedScroll_.reset();
+    if (released && pointerX_ >= c0.x && pointerX_ <= c1.x && pointerY_ >= c0.y && pointerY_ <= c1.y)
+        mediation.CloseMediationDebugger();
+}
+
 void UiRenderer::DrawToast(const Toast& toast, float pointsW, float pointsH) {
     const ToastMessage* m = toast.Current();
     if (!m) return;
@@ -276,6 +408,13 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
         v.rect.x += off.x;
         v.rect.y += off.y;
         v.scroll = nullptr;
+        v.within = const_cast<ScrollRect*>(parent.scroll);
+        v.withinViewport = parent.scrollViewport;
+        v.withinContent = v.rect;
+    }
+    if (UiScreen* screen = object.GetComponent<UiScreen>(); screen && screen->enabled()) {
+        v.screen = screen;
+        openScreen_ = screen;  // the last one drawn is on top
     }
     if (const CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->enabled()) {
         v.alpha *= Mathf::Clamp01(g->alpha);
@@ -328,7 +467,7 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
         } else if ((col >> IM_COL32_A_SHIFT) != 0) {
             dl->AddRectFilled(p0, p1, col, rounding);
         }
-        if (img->raycastTarget && !button) hits_.push_back(Hit{Rect{p0.x, p0.y, w, h}, nullptr, nullptr, nullptr});
+        if (img->raycastTarget && !button) PushHit(Hit{Rect{p0.x, p0.y, w, h}, nullptr, nullptr, nullptr}, v.clip);
     }
 
     if (button) {
@@ -344,7 +483,8 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
             const bool held = pressing_ && pressedButton_.get() == button;
             dl->AddRectFilled(p0, p1, held ? IM_COL32(0, 0, 0, 60) : IM_COL32(255, 255, 255, 40), rounding);
         }
-        hits_.push_back(Hit{Rect{p0.x, p0.y, w, h}, can ? button : nullptr, nullptr, nullptr});
+        PushHit(Hit{Rect{p0.x, p0.y, w, h}, can ? button : nullptr, nullptr, nullptr}, v.clip);
+        if (can) AddFocusable(v, Rect{p0.x, p0.y, w, h}, button, nullptr);
     }
 
     if (slider && slider->enabled()) {
@@ -374,7 +514,8 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
             handle = ImVec2(x, c.y);
         }
         dl->AddCircleFilled(handle, thick * 1.1f, ToImColor(Color::white, v.alpha));
-        hits_.push_back(Hit{Rect{p0.x, p0.y, w, h}, nullptr, can ? slider : nullptr, nullptr});
+        PushHit(Hit{Rect{p0.x, p0.y, w, h}, nullptr, can ? slider : nullptr, nullptr}, v.clip);
+        if (can) AddFocusable(v, Rect{p0.x, p0.y, w, h}, nullptr, slider);
     }
 
     if (const Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
@@ -399,7 +540,7 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
     if (scroll && scroll->enabled()) {
         child.clip = ImVec4(std::max(v.clip.x, p0.x), std::max(v.clip.y, p0.y), std::min(v.clip.z, p1.x),
                             std::min(v.clip.w, p1.y));
-        hits_.push_back(Hit{Rect{p0.x, p0.y, w, h}, nullptr, nullptr, scroll});
+        PushHit(Hit{Rect{p0.x, p0.y, w, h}, nullptr, nullptr, scroll}, v.clip);
     }
     if (scroll && scroll->enabled()) {
         child.scroll = scroll;
@@ -407,6 +548,30 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
     }
     const Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i) DrawCanvasTree(t.GetChild(i)->gameObject(), child);
+}
+
+void UiRenderer::PushHit(Hit hit, const ImVec4& clip) {
+    // Only the part that shows takes presses: a list's rows scrolled out of view are not under the pointer.
+    const float x0 = std::max(hit.rect.x, clip.x), y0 = std::max(hit.rect.y, clip.y);
+    const float x1 = std::min(hit.rect.x + hit.rect.width, clip.z), y1 = std::min(hit.rect.y + hit.rect.height, clip.w);
+    if (x1 <= x0 || y1 <= y0) return;
+    hit.rect = Rect{x0, y0, x1 - x0, y1 - y0};
+    hits_.push_back(hit);
+}
+
+void UiRenderer::AddFocusable(const Visit& v, const Rect& screenRect, Button* button, Slider* slider) {
+    if (!v.screen) return;  // outside every screen: the driving controls
+    FocusItem item;
+    item.rect = screenRect;
+    item.button = button;
+    item.slider = slider;
+    if (v.within) {
+        item.scroll = v.within;
+        item.viewport = v.withinViewport;
+        item.content = v.withinContent;
+        item.canvasRect = v.rect;
+    }
+    focusable_.emplace_back(v.screen, std::move(item));
 }
 
 void UiRenderer::DrawMiniMaps(World& world) {
@@ -547,7 +712,11 @@ void UiRenderer::HandlePointer() {
     }
     if (wentUp && pressing_) {
         // Down and up on the same live, pressable button: that is a click.
-        if (Button* b = pressedButton_.get(); b && top && top->button == b) b->Press();
+        if (Button* b = pressedButton_.get(); b && top && top->button == b) {
+            focus_.FocusOn(b);
+            b->Press();
+        }
+        if (Slider* sl = pressedSlider_.get()) focus_.FocusOn(sl);
         pressing_ = false;
         pressedButton_.reset();
         pressedSlider_.reset();

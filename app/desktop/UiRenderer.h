@@ -11,10 +11,17 @@
 // content. A button is pressed when the pointer goes down and up on it while
 // it is interactable; a graphic that catches presses blocks widgets behind
 // it. The immediate-mode labels (Gui) and the mini-map draw last.
+//
+// The keyboard and the pad reach the same widgets through the focus (see
+// FocusNavigation.h): the open screen's focused widget wears a bright ring,
+// and Navigate carries out the player's moves, presses and backs. A shown
+// advert or the mediation debugger takes them first (their close button).
 
 #include <string>
 #include <vector>
 
+#include "app/desktop/FocusNavigation.h"
+#include "app/desktop/NavInput.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -24,10 +31,12 @@
 
 union SDL_Event;
 class AdOverlay;
+class MediationService;
 class Toast;
 class Window;
 class DesktopRenderer;
 struct ImFont;
+struct ImVec4;
 
 class UiRenderer : public WorldSystem {
 public:
@@ -46,6 +55,16 @@ public:
     /// A widget drawn last frame catches presses at window point (x, y) (its clicks are not the game's).
     bool WidgetAt(float x, float y) const;
 
+    /// The navigation keys belong to the screens now (as drawn last frame): an advert or the
+    /// mediation debugger is up, or the open screen has a widget to focus.
+    bool TakesNavigation(World& world) const;
+    /// An advert or the mediation debugger is over the screens.
+    bool Covered(World& world) const;
+    /// Carries out a navigation command on what is shown; false when nothing took it.
+    bool Navigate(World& world, NavCommand command);
+    /// The focus on the open screen, as of the last frame drawn.
+    const FocusNavigator& focus() const { return focus_; }
+
     /// One place the pointer can press, in screen pixels from the top-left corner.
     struct Hit {
         Rect rect;
@@ -56,13 +75,20 @@ public:
 
 private:
     struct Visit;
-    /// The game's canvases, mini-maps and labels, and presses on them.
-    void DrawScreens(World& world, float pointsW, float pointsH);
+    /// The game's canvases, mini-maps and labels, and (when `interactive`) presses and focus on them.
+    void DrawScreens(World& world, float pointsW, float pointsH, bool interactive);
     /// A shown advert over everything: countdown, close button (top right), taps.
     void DrawAdvert(AdOverlay& overlay, float pointsW, float pointsH);
     /// The short message at the bottom of the screen, if one is up.
     void DrawToast(const Toast& toast, float pointsW, float pointsH);
+    /// The mediation SDK's debugging screen over everything: its units and their states, a close button.
+    void DrawMediationDebugger(MediationService& mediation, float pointsW, float pointsH);
     void DrawCanvasTree(GameObject& object, const Visit& parent);
+    /// Keeps the part of a widget's rectangle inside `clip` (screen pixels) as a place to press.
+    void PushHit(Hit hit, const ImVec4& clip);
+    void AddFocusable(const Visit& v, const Rect& screenRect, Button* button, Slider* slider);
+    /// The ring around the focused widget.
+    void DrawFocus();
     void DrawMiniMaps(World& world);
     void DrawLabels(World& world);
     void HandlePointer();
@@ -77,6 +103,13 @@ private:
     float scale_ = 1;
     float canvasHeight_ = 720;
     std::vector<Hit> hits_;
+    // Widgets that could take the focus this frame, with the innermost screen they are drawn in.
+    std::vector<std::pair<const UiScreen*, FocusItem>> focusable_;
+    // The last active screen drawn this frame (the one on top).
+    UiScreen* openScreen_ = nullptr;
+    FocusNavigator focus_;
+    // An advert or the debugger covered everything last frame.
+    bool modal_ = false;
     // Images showing a camera's render texture this frame, by texture name (screen pixels).
     std::vector<std::pair<std::string, Rect>> textureRects_;
     // The widget the pointer went down on, kept until it comes up (empty once destroyed).

@@ -65,6 +65,40 @@ TEST(UiLayout, ScrollBringsTheChosenPartOfTheContentIntoView) {
     EXPECT_NEAR(ScrollOffset(view, wide, {1, 0}, true, false).x, -400, 1e-4f);
 }
 
+TEST(UiLayout, RevealScrollsJustEnoughToShowAnItem) {
+    const Rect view{0, 0, 100, 100};
+    // A list 300 tall at the top (1): rows 0..199 below the view are hidden.
+    const Rect content{0, -200, 100, 300};
+    const struct {
+        const char* what;
+        Rect item;
+        float wantY;
+    } cases[] = {
+        {"already in view: stays", {0, 40, 100, 20}, 1.0f},
+        {"50 below the bottom: a quarter of the overflow", {0, -50, 100, 20}, 0.75f},
+        {"at the very bottom", {0, -200, 100, 20}, 0.0f},
+        {"past the list's end: held at 0", {0, -300, 100, 20}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector2 p = RevealPosition(view, content, c.item, {0, 1}, false, true);
+        EXPECT_NEAR(p.y, c.wantY, 1e-4f);
+        // Where it puts the list, the item shows (when it can).
+        if (c.item.y >= content.y) {
+            const float moved = ScrollOffset(view, content, p, false, true).y - ScrollOffset(view, content, {0, 1}, false, true).y;
+            EXPECT_GE(c.item.y + moved, view.y - 1e-3f);
+            EXPECT_LE(c.item.y + c.item.height + moved, view.y + view.height + 1e-3f);
+        }
+    }
+    // Scrolled to the bottom (content drawn 200 higher), an item above the view scrolls it back up.
+    const Rect scrolled{0, 0, 100, 300};
+    EXPECT_NEAR(RevealPosition(view, scrolled, {0, 250, 100, 20}, {0, 0}, false, true).y, 0.85f, 1e-4f);
+    // Sideways lists the same way; axes that do not scroll are left alone.
+    const Rect wide{0, 0, 500, 100};
+    EXPECT_NEAR(RevealPosition(view, wide, {150, 0, 50, 100}, {0, 0}, true, false).x, 0.25f, 1e-4f);
+    EXPECT_EQ(RevealPosition(view, wide, {150, 0, 50, 100}, {0, 0.5f}, false, false).x, 0.0f);
+}
+
 TEST(UiLayout, CanvasScaleFitsThe1280By720LayoutOnAnyWindow) {
     EXPECT_FLOAT_EQ(CanvasScale(1280, 720), 1.0f);
     EXPECT_FLOAT_EQ(CanvasScale(2560, 1440), 2.0f);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/DesktopSession.h"
+#include "tests/app/desktop/SharedSession.h"
 #include "sdk/ads/AdsServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/ScopedPrefStore.h"
@@ -13,6 +14,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/input/Input.h"
+#include "engine/render/QualitySettings.h"
+#include "app/desktop/DemoScene.h"
+#include "sdk/ads/MediationService.h"
 
 // The GL driver keeps its allocations for the life of the process; they are not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -21,21 +27,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
-
-/// One window for every test here, kept to the end of the process: a GL driver that is
-/// unloaded takes the names of its own allocations with it, and the leak checker could then
-/// no longer tell them from ours.
-DesktopSession* SharedSession(std::string& error) {
-    static DesktopSession* session = [&error] {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        DesktopSettings s;
-        s.sound = false;
-        s.window.vsync = false;
-        bool noDisplay = false;
-        return DesktopSession::Open(s, error, noDisplay).release();
-    }();
-    return session;
-}
 
 class UiRendererTest : public ::testing::Test {
 protected:
@@ -86,6 +77,18 @@ protected:
         Push(SDL_MOUSEMOTION, x, y);
         Push(SDL_MOUSEBUTTONDOWN, x, y);
         Push(SDL_MOUSEBUTTONUP, x, y);
+        Frames(1);
+    }
+    static void PushKey(SDL_Scancode code, bool down = true) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        SDL_PushEvent(&e);
+    }
+    /// A key pressed and let go, then a frame for it to act in.
+    void Tap(SDL_Scancode code) {
+        PushKey(code);
+        PushKey(code, false);
         Frames(1);
     }
     void Frames(int n) {
@@ -190,6 +193,95 @@ TEST_F(UiRendererTest, DraggingASliderSetsItsValue) {
     Frames(1);
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
     EXPECT_FLOAT_EQ(reported, 1.0f);
+}
+
+TEST_F(UiRendererTest, TheKeyboardMovesTheFocusOverTheOpenScreenAndPressesItsButtons) {
+    int play = 0, locked = 0, settings = 0, back = 0;
+    GameObject* panel = Widget("Menu", 0, 0);
+    panel->GetComponent<RectTransform>()->sizeDelta = {1280, 720};
+    UiScreen* screen = panel->AddComponent<UiScreen>();
+    const auto button = [&](const std::string& name, float x, float y, int& n) {
+        Button* b = Widget(name, x, y, panel)->AddComponent<Button>();
+        b->onClick.AddListener([&n] { ++n; });
+        return b;
+    };
+    Button* playB = button("Play", 100, 400, play);        // the top row: Play, Locked, Settings
+    button("Locked", 400, 400, locked)->interactable = false;
+    Button* settingsB = button("Settings", 700, 400, settings);
+    screen->back = button("Back", 100, 100, back);
+    Frames(1);
+    ASSERT_TRUE(session->screens().focus().active());
+    EXPECT_EQ(session->screens().focus().items().size(), 3u) << "the locked button takes no focus";
+    EXPECT_EQ(session->screens().focus().focused()->button.get(), playB);
+
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(session->screens().focus().focused()->button.get(), settingsB) << "past the locked one";
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(settings, 1);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(play + locked, 0);
+    // While the screen takes them, the arrows do not reach the truck; their releases do.
+    PushKey(SDL_SCANCODE_UP);
+    Frames(1);
+    EXPECT_FALSE(w.Service<Input>().GetKey(Key::Up));
+    PushKey(SDL_SCANCODE_UP, false);
+
+    // With no screen open (driving) the arrows drive as before.
+    screen->SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(session->screens().focus().active());
+    PushKey(SDL_SCANCODE_UP);
+    Frames(1);
+    EXPECT_TRUE(w.Service<Input>().GetKey(Key::Up));
+    PushKey(SDL_SCANCODE_UP, false);
+    Frames(1);
+    EXPECT_FALSE(w.Service<Input>().GetKey(Key::Up));
+}
+
+TEST_F(UiRendererTest, TheMediationDebuggerListsTheUnitsAndClosesByKeyOrClick) {
+    int clicks = 0;
+    CountingButton("Play", 100, 100, clicks);
+    MediationService& mediation = w.Service<AdsServices>().mediation();
+    mediation.ShowMediationDebugger();
+    Frames(1);
+    Click(200, 570);  // the game's button, under the debugger
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(mediation.mediationDebuggerShown());
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(mediation.mediationDebuggerShown());
+
+    mediation.ShowMediationDebugger();
+    Frames(1);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(mediation.mediationDebuggerShown());
+
+    // Its close button, top right of the panel (a 900×560 panel centred on 1280×720).
+    mediation.ShowMediationDebugger();
+    Frames(1);
+    Click(1090 - 24 - 60, 80 + 24 + 24);
+    EXPECT_FALSE(mediation.mediationDebuggerShown());
+    Click(200, 570);
+    EXPECT_EQ(clicks, 1) << "the screens take presses again";
+}
+
+TEST_F(UiRendererTest, TheQualityLevelChoosesWhatTheRendererDraws) {
+    BuildDemoScene(w);
+    Frames(5);
+    // Over 24 frames every level's mini-map cadence comes round evenly.
+    const auto drawCalls = [&](int level) {
+        w.Service<QualitySettings>().SetQualityLevel(level);
+        int calls = 0;
+        for (int i = 0; i < 24; ++i) {
+            Frames(1);
+            calls += session->renderer().stats().drawCalls;
+        }
+        return calls;
+    };
+    const int low = drawCalls(0), medium = drawCalls(2), high = drawCalls(5);
+    EXPECT_LT(low, medium) << "no shadows, no spokes, the far land left out, fewer map redraws";
+    EXPECT_GT(high, medium) << "the map redrawn every frame";
+    EXPECT_TRUE(session->renderer().quality().blobShadows);
 }
 
 }  // namespace
