@@ -70,6 +70,7 @@ DesktopSession::~DesktopSession() {
 
 void DesktopSession::Attach(World& world) {
     world_ = &world;
+    quit_ = false;
     world.Service<Input>();
     world.AddSystem(renderer_.get());
     world.AddSystem(ui_.get());
@@ -147,10 +148,14 @@ void DesktopSession::Navigate(NavCommand command) {
 
 bool DesktopSession::Frame() {
     if (!world_) return false;
+    // A quit asked for in the last frame ends the run here. One asked for by a key in the
+    // events below still runs this frame, as a click would have, so the run's end is
+    // reported the same way however the exit dialog was answered.
+    quit_ = world_->quitRequested();
+    if (quit_) return false;
     PumpEvents();
     if (urls_) urls_->Reap();
-    quit_ = world_->quitRequested();
-    if (closed_ || quit_) return false;
+    if (closed_) return false;
     world_->Step();
     if (audio_) audio_->Pump(*world_);
     // The game asks to keep the display awake while it plays (Screen::neverSleep).

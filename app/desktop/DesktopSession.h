@@ -50,8 +50,9 @@ public:
     /// Stops drawing `world` (its systems are taken out of its loop).
     void Detach();
     /// Handles pending window events and runs one frame of the world, drawn into the
-    /// back buffer (Present shows it). False once the player closed the window or the
-    /// game quit (the frame is then not run); quitRequested() tells the two apart.
+    /// back buffer (Present shows it). False once the player closed the window, or when
+    /// the game asked to quit during the frame before (the frame is then not run);
+    /// quitRequested() tells the two apart.
     bool Frame();
     /// The last Frame ended the run because the game asked to quit (world.Quit(), the
     /// exit dialog's "Yes"), not because the window was closed.

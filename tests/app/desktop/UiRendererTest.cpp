@@ -239,6 +239,17 @@ TEST_F(UiRendererTest, TheKeyboardMovesTheFocusOverTheOpenScreenAndPressesItsBut
     EXPECT_FALSE(w.Service<Input>().GetKey(Key::Up));
 }
 
+TEST_F(UiRendererTest, AnExitDialogAnsweredByKeyEndsTheRunAsAQuit) {
+    GameObject* dialog = Widget("ExitDialog", 0, 0);
+    dialog->AddComponent<UiScreen>();
+    Widget("YesButton", 500, 300, dialog)->AddComponent<Button>()->onClick.AddListener([this] { w.Quit(); });
+    Frames(1);
+    Tap(SDL_SCANCODE_RETURN);  // the frame the key came in still runs, as after a click
+    EXPECT_TRUE(w.quitRequested());
+    EXPECT_FALSE(session->Frame());
+    EXPECT_TRUE(session->quitRequested()) << "a quit, not a closed window";
+}
+
 TEST_F(UiRendererTest, TheMediationDebuggerListsTheUnitsAndClosesByKeyOrClick) {
     int clicks = 0;
     CountingButton("Play", 100, 100, clicks);
