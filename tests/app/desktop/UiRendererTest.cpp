@@ -176,6 +176,15 @@ TEST_F(UiRendererTest, AShownAdvertTakesEveryPressAndClosesOnlyOnceItsButtonWork
     EXPECT_FALSE(watched);
     Click(200, 570);  // the game's screens take presses again
     EXPECT_EQ(clicks, 1);
+
+    // Esc answers the close button too, and only once it works.
+    ASSERT_TRUE(overlay.Open(info, callbacks));
+    Frames(1);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(overlay.showing());
+    Frames(130);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(overlay.showing());
 }
 
 TEST_F(UiRendererTest, DraggingASliderSetsItsValue) {
