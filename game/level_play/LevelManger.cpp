@@ -15,6 +15,7 @@
 #include "game/level_play/LevelProperties.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/UIManagerObject.h"
+#include "game/menus/DogSelectionManager.h"
 #include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "sdk/minimap/MiniMap.h"
@@ -113,6 +114,15 @@ void LevelManger::SpawnVehicle(GameObject* marker) {
         Log::Warning("LevelManger: SELECTEDPlayer " + std::to_string(index) + " has no vehicle template (" +
                      std::to_string(Players.size()) + " vehicles); using vehicle 0");
         index = 0;
+    } else if (int playable = DogSelectionManager::PlayableVehicle(static_cast<int>(Players.size()));
+               playable != index) {
+        // The showroom stores the vehicle last shown, locked or not; only an open or lent one is played.
+        if (!Players[static_cast<size_t>(playable)]) playable = 0;
+        Log::Warning("LevelManger: vehicle " + std::to_string(index) + " is locked; playing vehicle " +
+                     std::to_string(playable));
+        index = playable;
+        // Written back so the rest of the level (cut-scene dummy, reports) names the vehicle it has.
+        PrefsManager::SetSelectedPlayerValue(index);
     }
     if (Players.empty() || !Players.front()) {
         Log::Error("LevelManger: Players has no vehicle template; no vehicle spawned");

@@ -119,6 +119,8 @@ private:
     void ShowLockedState(int val);
     void SetAudio(int vehicle, bool on);
     void HideAllVehicles();
+    /// "GamePlayOffroad" through the scene loader under LOADING (directly when there is none).
+    void LoadGameplay();
     int vehicleCount() const { return static_cast<int>(selectedCarArray.size()); }
     Routine PlayMove();
 };
