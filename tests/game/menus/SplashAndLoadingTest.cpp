@@ -129,8 +129,16 @@ TEST_F(SplashManagerTest, TheLoadButtonShowsThePercentageAndLetsTheSceneInAtNine
     w.RunFrames(1);
     EXPECT_TRUE(log.Contains("Pro :0"));
     EXPECT_EQ(text->text, "Loading 0%");
-    ASSERT_TRUE(w.RunUntil([&] { return !built.empty(); }, 10));
-    EXPECT_EQ(text->text, "Loading 90%");
+    // The switch takes the splash's objects with it: read the text while it lives.
+    const Ref<Text> percent(text);
+    std::string lastShown;
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            if (percent) lastShown = percent->text;
+            return !built.empty();
+        },
+        10));
+    EXPECT_EQ(lastShown, "Loading 90%");
     EXPECT_EQ(built, "MenuScene");
 
     const std::pair<float, const char*> texts[] = {
