@@ -210,22 +210,22 @@ Bar* MakeBar(World& w, Image*& fill) {
 
 TEST(FillBarTest, BothBarsStopAtTheirEndpointAtTheirOwnRateAndEmptyWhenSwitchedOff) {
     World w;
-    Image* specFill = nullptr;
+    Image* statFill = nullptr;
     Image* loadFill = nullptr;
-    filled* spec = MakeBar<filled>(w, specFill);
+    filled* statBar = MakeBar<filled>(w, statFill);
     MakeBar<FilledLoading>(w, loadFill);
     w.time().SetTimeScale(0.5f);
     w.RunFrames(1);  // FilledLoading's first frame puts the time scale back to 1
     EXPECT_EQ(w.time().timeScale(), 1.0f);
     w.RunFor(2);
     // 50 units at 60 per second: 0.83 s, the last frame may overshoot by one step.
-    EXPECT_NEAR(specFill->fillAmount(), 0.5f, 0.011f);
+    EXPECT_NEAR(statFill->fillAmount(), 0.5f, 0.011f);
     EXPECT_NEAR(loadFill->fillAmount(), 50.0f / 600.0f, 0.002f);
-    EXPECT_GE(spec->stratpoint, 50.0f);
+    EXPECT_GE(statBar->stratpoint, 50.0f);
 
-    spec->gameObject().SetActive(false);
-    EXPECT_EQ(specFill->fillAmount(), 0.0f);
-    EXPECT_EQ(spec->stratpoint, 0.0f);
+    statBar->gameObject().SetActive(false);
+    EXPECT_EQ(statFill->fillAmount(), 0.0f);
+    EXPECT_EQ(statBar->stratpoint, 0.0f);
 }
 
 TEST(FillBarTest, SetEndpointDuringARunningFillRestartsFromAnEmptyBar) {
