@@ -38,58 +38,11 @@ namespace {
 
 using namespace screen_widgets;
 
-// ---- look ----
-const Color kDim{0, 0, 0, 0.55f};
-const Color kWindow{0.09f, 0.11f, 0.15f, 0.94f};
-const Color kBlue{0.22f, 0.47f, 0.82f, 1};
-const Color kGreen{0.2f, 0.66f, 0.32f, 1};
-const Color kRed{0.82f, 0.22f, 0.2f, 1};
-
-constexpr Vector2 kButton{200, 60};
-
-/// A push button with a face and a caption; `onClick` runs when it is pressed.
-GameObject* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
-                       Vector2 anchor, Vector2 pos, std::function<void()> onClick, Color face = kAccent,
-                       Vector2 size = kButton) {
-    GameObject* go = Widget(w, parent, name, anchor, pos, size);
-    Paint(go, face);
-    go->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
-    Label(w, go, "Label", caption, 24, kCentre, {0, 0}, size, TextAnchor::MiddleCenter, true);
-    return go;
-}
-
-/// A hidden full-screen overlay (dims and blocks the driving controls) with a centred window.
-GameObject* Overlay(World& w, GameObject* screens, const std::string& name, Vector2 window, GameObject*& body,
-                    const std::string& title) {
-    GameObject* panel = Stretch(w, screens, name);
-    Paint(panel, kDim);
-    body = Widget(w, panel, "Window", kCentre, {0, 0}, window);
-    Paint(body, kWindow);
-    if (!title.empty())
-        Label(w, body, "Title", title, 40, {0.5f, 1}, {0, -24}, {window.x - 40, 56}, TextAnchor::MiddleCenter, true);
-    panel->SetActive(false);
-    return panel;
-}
-
-/// Binds a parameterless operation of `target`, held by a Ref so a destroyed target is skipped.
-template <class T>
-std::function<void()> Call(T* target, void (T::*op)()) {
-    return [ref = Ref<T>(target), op] {
-        if (T* t = ref.get()) (t->*op)();
-    };
-}
-
 /// Binds an operation of whichever screen controller is live when pressed.
 std::function<void()> OnScreen(std::function<void(UIManagerObject&)> op) {
     return [op = std::move(op)] {
         if (UIManagerObject* ui = UIManagerObject::instance.get()) op(*ui);
     };
-}
-
-/// Asks for a rewarded video granting `adType`, the way every video button of the game does.
-void RequestVideo(int adType) {
-    Data::AdType = adType;
-    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
 }
 
 /// A tap on a virtual button: down for one frame, then up.
@@ -488,34 +441,31 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     });
     out.ui = ui;
 
-    const auto bind = [](GameObject* button, std::function<void()> fn) {
-        button->GetComponent<Button>()->onClick.AddListener(std::move(fn));
-    };
-    bind(okButton, Call(ui, &UIManagerObject::DisableObjectivePanel));
-    bind(resume, Call(ui, &UIManagerObject::HidePauseMenu));
-    bind(pauseRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
-    bind(pauseHome, Call(ui, &UIManagerObject::RedirectToHome));
+    OnPress(okButton, Call(ui, &UIManagerObject::DisableObjectivePanel));
+    OnPress(resume, Call(ui, &UIManagerObject::HidePauseMenu));
+    OnPress(pauseRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    OnPress(pauseHome, Call(ui, &UIManagerObject::RedirectToHome));
     for (int i = 0; i < 3; ++i)
-        bind(schemeButtons[i], [ref = Ref<UIManagerObject>(ui), i] {
+        OnPress(schemeButtons[i], [ref = Ref<UIManagerObject>(ui), i] {
             if (UIManagerObject* u = ref.get()) u->SetControlls(i);
         });
     // More time once: the button goes when used.
-    bind(moreTime, [ref = Ref<UIManagerObject>(ui), timer = Ref<TimeController>(drive.freeTimer),
+    OnPress(moreTime, [ref = Ref<UIManagerObject>(ui), timer = Ref<TimeController>(drive.freeTimer),
                     button = Ref<GameObject>(moreTime)] {
         if (TimeController* t = timer.get()) t->TimeReward();
         if (UIManagerObject* u = ref.get()) u->HideTimeUp();
         if (GameObject* b = button.get()) b->SetActive(false);
     });
-    bind(timeUpRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
-    bind(timeUpHome, Call(ui, &UIManagerObject::RedirectToHome));
-    bind(continueButton, Call(ui, &UIManagerObject::FreeContinue));
-    bind(reviveRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
-    bind(reviveHome, Call(ui, &UIManagerObject::RedirectToHome));
-    bind(watch, Call(ui, &UIManagerObject::VideoContinue));
-    bind(failRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
-    bind(failHome, Call(ui, &UIManagerObject::RedirectHome));
-    bind(next, Call(script, &LevelCompleteScript::NextButtonEvent));
-    bind(restart, Call(script, &LevelCompleteScript::ReplayButtonEvent));
-    bind(home, Call(script, &LevelCompleteScript::RedirectHome));
+    OnPress(timeUpRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    OnPress(timeUpHome, Call(ui, &UIManagerObject::RedirectToHome));
+    OnPress(continueButton, Call(ui, &UIManagerObject::FreeContinue));
+    OnPress(reviveRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    OnPress(reviveHome, Call(ui, &UIManagerObject::RedirectToHome));
+    OnPress(watch, Call(ui, &UIManagerObject::VideoContinue));
+    OnPress(failRestart, Call(ui, &UIManagerObject::ReplayButtonEvent));
+    OnPress(failHome, Call(ui, &UIManagerObject::RedirectHome));
+    OnPress(next, Call(script, &LevelCompleteScript::NextButtonEvent));
+    OnPress(restart, Call(script, &LevelCompleteScript::ReplayButtonEvent));
+    OnPress(home, Call(script, &LevelCompleteScript::RedirectHome));
     return out;
 }

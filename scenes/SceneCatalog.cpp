@@ -2,7 +2,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "game/analytics/ABTestController.h"
 #include "game/analytics/AdjustCustomEvent.h"
+#include "game/analytics/AdsIds_Qn.h"
 #include "game/analytics/firebasecall.h"
 #include "game/ads/AdMob.h"
 #include "game/ads/AdMob_Qn.h"
@@ -14,6 +16,7 @@
 #include "game/settings/GameSettings.h"
 #include "scenes/content/ContentFolder.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SplashScreen.h"
 
 namespace {
@@ -54,6 +57,9 @@ void BuildPersistentServices(World& world) {
     if (world.FindObjectOfType<firebasecall>(true)) return;  // made once per run
     Service<firebasecall>(world, "firebasecall");
     Service<AdjustCustomEvent>(world, "AdjustCustomEvent");
+    // The remote switches listen for the game-analytics configuration for the whole run.
+    Service<ABTestController>(world, "ABTestController");
+    Service<AdsIds_Qn>(world, "AdsIds_Qn");
     SoundManager::Build(world);
     Adverts(world);
 }
@@ -64,7 +70,7 @@ void BuildSplash(World& world) {
     BuildSplashScreen(world);
 }
 
-void BuildMenuScene(World& world) { MainCamera(world); }
+void BuildMenuScene(World& world) { BuildMenu(world); }
 
 void BuildGamePlayOffroadScene(World& world) { BuildGamePlayOffroad(world); }
 

@@ -13,8 +13,9 @@ void RegisterScenes(SceneManager& scenes);
 void BuildPersistentServices(World& world);
 
 /// The splash: its camera, the persistent services and the splash screen, which
-/// loads the game through its loading screen (see SplashScreen.h).
+/// loads the menu through its loading screen (see SplashScreen.h).
 void BuildSplash(World& world);
+/// The menu (see MenuScene.h).
 void BuildMenuScene(World& world);
 /// The gameplay scene (see GameplayScene.h for what it returns to tests).
 void BuildGamePlayOffroadScene(World& world);

@@ -1,7 +1,14 @@
 #include "scenes/ScreenWidgets.h"
 
+#include <algorithm>
+
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
+#include "game/ads/RewardedAdsController.h"
+#include "game/menus/SoundManager.h"
+#include "game/saved_progress/Data.h"
 
 namespace screen_widgets {
 
@@ -53,6 +60,133 @@ Image* FillImage(GameObject* go, Color c, FillMethod method) {
         i.fillOrigin = method == FillMethod::Horizontal ? 0 : 2;
         i.raycastTarget = false;
     });
+}
+
+GameObject* PlainButton(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                        Vector2 size, Color face) {
+    GameObject* go = Widget(w, parent, name, anchor, pos, size);
+    Paint(go, face);
+    go->AddComponent<Button>();
+    return go;
+}
+
+GameObject* VideoButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
+                        Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* b = PlainButton(w, parent, name, anchor, pos, size, kGreen);
+    PlayMark(w, b, {-size.x * 0.5f + 28, 0}, 22);
+    Label(w, b, "Label", caption, 22, kCentre, {16, 0}, {size.x - 60, size.y}, TextAnchor::MiddleCenter, true);
+    return b;
+}
+
+GameObject* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
+                       Vector2 anchor, Vector2 pos, std::function<void()> onClick, Color face, Vector2 size) {
+    GameObject* go = PlainButton(w, parent, name, anchor, pos, size, face);
+    if (onClick) go->GetComponent<Button>()->onClick.AddListener(std::move(onClick));
+    Label(w, go, "Label", caption, 24, kCentre, {0, 0}, size, TextAnchor::MiddleCenter, true);
+    return go;
+}
+
+GameObject* Overlay(World& w, GameObject* parent, const std::string& name, Vector2 window, GameObject*& body,
+                    const std::string& title) {
+    GameObject* panel = Stretch(w, parent, name);
+    Paint(panel, kDim);
+    body = Widget(w, panel, "Window", kCentre, {0, 0}, window);
+    Paint(body, kWindow);
+    if (!title.empty())
+        Label(w, body, "Title", title, 40, {0.5f, 1}, {0, -24}, {window.x - 40, 56}, TextAnchor::MiddleCenter, true);
+    panel->SetActive(false);
+    return panel;
+}
+
+GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color metal) {
+    GameObject* lock = Widget(w, parent, name, kCentre, pos, size);
+    const float bar = std::max(3.0f, size.x * 0.14f);
+    const Color shackle = kSteelGrey;
+    // The shackle: two posts and a top bar over the upper half; the body below.
+    const float postH = size.y * 0.45f, postX = size.x * 0.3f;
+    for (const float side : {-1.0f, 1.0f})
+        Paint(Widget(w, lock, "Post", kCentre, {side * postX, size.y * 0.22f}, {bar, postH}), shackle, false);
+    Paint(Widget(w, lock, "Arch", kCentre, {0, size.y * 0.5f - bar * 0.5f}, {postX * 2 + bar, bar}), shackle, false);
+    GameObject* body = Widget(w, lock, "Body", kCentre, {0, -size.y * 0.2f}, {size.x, size.y * 0.6f});
+    Paint(body, metal, false);
+    Paint(Widget(w, body, "Keyhole", kCentre, {0, 0}, {size.x * 0.16f, size.y * 0.22f}), kTyreBlack, false);
+    return lock;
+}
+
+GameObject* PlayMark(World& w, GameObject* parent, Vector2 pos, float height, Color c) {
+    constexpr int kSteps = 5;
+    const float step = height * 0.8f / kSteps;
+    GameObject* mark = Widget(w, parent, "PlayMark", kCentre, pos, {step * kSteps, height});
+    for (int i = 0; i < kSteps; ++i) {
+        const float h = height * (1.0f - static_cast<float>(i) / kSteps);
+        Paint(Widget(w, mark, "Step", {0, 0.5f}, {step * (static_cast<float>(i) + 0.5f), 0}, {step + 0.5f, h}), c,
+              false);
+    }
+    return mark;
+}
+
+GameObject* Frame(World& w, GameObject* parent, const std::string& name, float thickness, Color c) {
+    GameObject* frame = Stretch(w, parent, name);
+    const auto bar = [&](Vector2 min, Vector2 max, Vector2 size) {
+        GameObject* b = w.CreateGameObject("Edge", frame);
+        b->AddComponentWith<RectTransform>([&](RectTransform& r) {
+            r.anchorMin = min;
+            r.anchorMax = max;
+            r.pivot = {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+            r.sizeDelta = size;
+        });
+        Paint(b, c, false);
+    };
+    bar({0, 1}, {1, 1}, {0, thickness});
+    bar({0, 0}, {1, 0}, {0, thickness});
+    bar({0, 0}, {0, 1}, {thickness, 0});
+    bar({1, 0}, {1, 1}, {thickness, 0});
+    return frame;
+}
+
+GameObject* CoinIcon(World& w, GameObject* parent, Vector2 anchor, Vector2 pos, float diameter) {
+    // Panels draw with rounded corners: a small square reads as a coin.
+    GameObject* coin = Widget(w, parent, "Coin", anchor, pos, {diameter, diameter});
+    Paint(coin, kGold, false);
+    Paint(Widget(w, coin, "Rim", kCentre, {0, 0}, {diameter * 0.6f, diameter * 0.6f}), Color{0.86f, 0.62f, 0.08f, 1},
+          false);
+    return coin;
+}
+
+void MarkScreen(GameObject* go, const std::string& screenName, GameObject* back, GameObject* firstFocus) {
+    go->AddComponentWith<UiScreen>([&](UiScreen& s) {
+        s.screenName = screenName;
+        if (back) s.back = back->GetComponent<Button>();
+        if (firstFocus) s.firstFocus = firstFocus->GetComponent<Button>();
+    });
+}
+
+GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos) {
+    GameObject* rig = Widget(w, parent, "Tanker", kCentre, pos, {420, 120});
+    Paint(Widget(w, rig, "Tank", kCentre, {-60, 10}, {260, 70}), kSteelGrey, false);
+    Paint(Widget(w, rig, "TankStripe", kCentre, {-60, 8}, {260, 10}), kAccent, false);
+    Paint(Widget(w, rig, "Chassis", kCentre, {0, -32}, {400, 12}), kTyreBlack, false);
+    Paint(Widget(w, rig, "Cab", kCentre, {140, 0}, {90, 80}), kAccent, false);
+    Paint(Widget(w, rig, "Window", kCentre, {158, 16}, {40, 30}), kBand, false);
+    for (const float x : {-150.0f, -110.0f, 105.0f, 160.0f}) {
+        GameObject* wheel = Widget(w, rig, "Wheel", kCentre, {x, -44}, {36, 36});
+        Paint(wheel, kTyreBlack, false);
+        Paint(Widget(w, wheel, "Hub", kCentre, {0, 0}, {12, 12}), kSteelGrey, false);
+    }
+    return rig;
+}
+
+void OnPress(GameObject* button, std::function<void()> fn) {
+    if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->onClick.AddListener(std::move(fn));
+}
+
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
+}
+
+void RequestVideo(int adType) {
+    Data::AdType = adType;
+    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
 }
 
 }  // namespace screen_widgets

@@ -26,29 +26,88 @@ void Box(GameObject* go, Vector3 centre, Vector3 size) {
     });
 }
 
-/// A coloured box for the renderer (no collider).
-GameObject* Look(World& w, GameObject* parent, const char* name, Vector3 localPos, Vector3 size, Color colour) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(localPos);
-    go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Box, size); });
-    auto mat = std::make_shared<Material>(std::string(name));
-    mat->SetColor("_Color", colour);
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
-    return go;
-}
+const Color kSteel(0.55f, 0.57f, 0.60f);
+const Color kDarkSteel(0.16f, 0.17f, 0.19f);
+const Color kGlass(0.10f, 0.14f, 0.18f);
+const Color kTyre(0.07f, 0.07f, 0.08f);
+const Color kTankSilver(0.85f, 0.85f, 0.82f);
+
+/// The tank's extent along the trailer (m) and where its middle sits.
+constexpr float kTankLength = 9.6f;
+constexpr Vector3 kTankCentre{0, 1.5f, -0.2f};
 
 GameObject* Tanker(World& w, GameObject* parent, const char* name, Vector3 localPos, int layer) {
     GameObject* t = w.CreateGameObject(name, parent);
     t->layer = layer;
     t->transform().SetLocalPosition(localPos);
     t->AddComponent<Rigidbody>();
-    Box(t, {0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f});
+    Box(t, kTankCentre, {2.5f, 2.0f, kTankLength});
     t->AddComponent<Trailer>();
-    Look(w, t, "Tank", {0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f}, Color(0.85f, 0.85f, 0.82f));
+    AddTankerLook(w, t);
     return t;
 }
 
 }  // namespace
+
+void AddTruckLook(World& w, GameObject* parent, const VehicleDef& def) {
+    const VehicleVisualDef& v = def.visual;
+    const float cabZ = v.length * 0.5f - 1.5f;
+    const float cabTop = 1.3f + v.cabHeight;
+    const float nose = 0.2f + v.length * 0.5f;  // front face of the body
+    ModelPart(w, parent, "Body", {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length}, v.bodyColour);
+    ModelPart(w, parent, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
+    ModelPart(w, parent, "Windscreen", {0, 1.3f + v.cabHeight * 0.62f, cabZ + 1.11f}, {v.width * 0.84f, v.cabHeight * 0.46f, 0.04f},
+         kGlass, PrimitiveType::Box, Vector3::zero, 0.9f);
+    ModelPart(w, parent, "Grille", {0, 0.95f, nose + 0.02f}, {v.width * 0.62f, 0.5f, 0.04f}, kDarkSteel);
+    ModelPart(w, parent, "Bumper", {0, 0.52f, nose + 0.08f}, {v.width + 0.1f, 0.24f, 0.18f}, kSteel, PrimitiveType::Box,
+         Vector3::zero, 0.6f);
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject* lamp = ModelPart(w, parent, side < 0 ? "HeadlightL" : "HeadlightR",
+                                {side * (v.width * 0.5f - 0.28f), 0.95f, nose + 0.03f}, {0.34f, 0.2f, 0.04f},
+                                Color(1.0f, 0.96f, 0.82f));
+        if (MeshRenderer* r = lamp->GetComponent<MeshRenderer>())
+            r->sharedMaterial()->SetColor("_EmissionColor", Color(0.9f, 0.85f, 0.65f));
+    }
+    // The stack stands behind the cab on the right, over the roof.
+    ModelPart(w, parent, "Exhaust", {v.width * 0.5f - 0.2f, cabTop - v.cabHeight * 0.4f + 0.5f, cabZ - 1.25f},
+         {0.18f, v.cabHeight + 1.0f, 0.18f}, kSteel, PrimitiveType::Cylinder, Vector3::zero, 0.7f);
+    ModelPart(w, parent, "FuelTank", {-(v.width * 0.5f + 0.05f), 0.75f, cabZ - 1.7f}, {0.55f, 1.1f, 0.55f}, kSteel,
+         PrimitiveType::Cylinder, {90, 0, 0}, 0.7f);
+}
+
+void AddTankerLook(World& w, GameObject* parent) {
+    // Cylinders stand along Y: turned 90 degrees about X they lie along the trailer.
+    ModelPart(w, parent, "Tank", kTankCentre, {2.3f, kTankLength, 2.3f}, kTankSilver, PrimitiveType::Cylinder, {90, 0, 0},
+         0.8f);
+    ModelPart(w, parent, "TankFrame", {0, 0.45f, kTankCentre.z}, {1.2f, 0.3f, kTankLength}, kDarkSteel);
+    ModelPart(w, parent, "TankBand", kTankCentre, {2.36f, 0.3f, 2.36f}, Color(0.96f, 0.62f, 0.12f), PrimitiveType::Cylinder,
+         {90, 0, 0});
+}
+
+void AddWheelLooks(World& w, GameObject* parent, const VehicleSettings& settings) {
+    for (size_t i = 0; i < settings.wheels.size(); ++i) {
+        const WheelSettings& s = settings.wheels[i];
+        const std::string name = "Wheel" + std::to_string(i);
+        // The axle is the wheel's X: a cylinder standing along Y, turned onto its side.
+        GameObject* tyre = ModelPart(w, parent, name, {s.position.x, 0, s.position.z},
+                                {s.radius * 2, s.width, s.radius * 2}, kTyre, PrimitiveType::Cylinder, {0, 0, 90}, 0.05f);
+        ModelPart(w, tyre, "Hub", {0, 0, 0}, {s.radius * 1.1f, s.width * 1.06f, s.radius * 1.1f}, kSteel,
+             PrimitiveType::Cylinder, Vector3::zero, 0.5f);
+    }
+}
+
+GameObject* ModelPart(World& w, GameObject* parent, const std::string& name, Vector3 localPos, Vector3 size,
+                      Color colour, PrimitiveType shape, Vector3 euler, float gloss) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(localPos);
+    if (euler != Vector3::zero) go->transform().SetLocalEulerAngles(euler);
+    go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(shape, size); });
+    auto mat = std::make_shared<Material>(name);
+    mat->SetColor("_Color", colour);
+    if (gloss >= 0) mat->SetFloat("_Glossiness", gloss);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    return go;
+}
 
 Vector3 TrailerSeat(Vector3 attachPoint) {
     return {attachPoint.x - kDefaultTankerHitchPoint.x, 0, attachPoint.z - kDefaultTankerHitchPoint.z};
@@ -65,8 +124,7 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
         Box(&root, {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length});
         const float cabZ = v.length * 0.5f - 1.5f;
         Box(&root, {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f});
-        Look(w, &root, "Body", {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length}, v.bodyColour);
-        Look(w, &root, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
+        AddTruckLook(w, &root, def);  // the wheels are drawn from the controller's wheel poses
 
         root.AddComponentWith<VehicleController>([&](VehicleController& c) {
             c.Apply(def.physics);
@@ -91,7 +149,7 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
         GameObject* secondTrailer = Tanker(w, &root, "secondTrailer", second, layer);
         secondTrailer->SetActive(false);
 
-        GameObject* arrow = Look(w, &root, "arrow", {0, 1.3f + v.cabHeight + 2.0f, cabZ}, {0.6f, 0.3f, 1.6f},
+        GameObject* arrow = ModelPart(w, &root, "arrow", {0, 1.3f + v.cabHeight + 2.0f, cabZ}, {0.6f, 0.3f, 1.6f},
                                  Color(1.0f, 0.8f, 0.1f));
         arrow->SetActive(false);
         GameObject* coinEffect = w.CreateGameObject("coinEffect", &root);
@@ -127,14 +185,14 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
 PrefabRef MakeDummyPrefab(const VehicleDef& def) {
     return std::make_shared<Prefab>("Dummy " + def.name, [def](GameObject& root) {
         World& w = root.world();
-        const VehicleVisualDef& v = def.visual;
         GameObject* model = w.CreateGameObject("Model", &root);
-        const float cabZ = v.length * 0.5f - 1.5f;
-        Look(w, model, "Body", {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length}, v.bodyColour);
-        Look(w, model, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
+        AddTruckLook(w, model, def);
+        AddWheelLooks(w, model, def.physics);
         model->SetActive(false);
-        Look(w, &root, "Tanker", TrailerSeat(def.trailerAttachPoint) + Vector3{0, 1.5f, -0.2f}, {2.5f, 2.0f, 9.6f},
-             Color(0.85f, 0.85f, 0.82f));
+        GameObject* tanker = w.CreateGameObject("Tanker", &root);
+        tanker->transform().SetLocalPosition(TrailerSeat(def.trailerAttachPoint));
+        AddTankerLook(w, tanker);
+        AddWheelLooks(w, tanker, VehicleSettings::DefaultTanker());
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/Mesh.h"
 #include "scenes/content/VehicleDef.h"
 
 /// On each vehicle: the content entry it was made from (camera framing, look).
@@ -22,9 +23,26 @@ public:
 /// Where the tanker's king pin meets a truck's fifth wheel at `attachPoint` (m, truck-local).
 Vector3 TrailerSeat(Vector3 attachPoint);
 
+// ---- the models the renderer draws, shared by the gameplay vehicles, the
+// coupling cut-scene's stand-ins and the menu's showroom. Parts only: no
+// colliders, no physics. Frames are the body's (origin at axle height). ----
+
+/// A coloured shape the renderer draws (no collider): `size` in metres, turned by
+/// `euler` (degrees); `gloss` 0..1, or negative for the renderer's default.
+GameObject* ModelPart(World& w, GameObject* parent, const std::string& name, Vector3 localPos, Vector3 size,
+                      Color colour, PrimitiveType shape = PrimitiveType::Box, Vector3 euler = Vector3::zero,
+                      float gloss = -1);
+/// The truck's body, cab, windscreen, grille, bumper, lights and exhaust stack, as children of `parent`.
+void AddTruckLook(World& w, GameObject* parent, const VehicleDef& def);
+/// The tanker's round tank on its frame, as children of `parent`.
+void AddTankerLook(World& w, GameObject* parent);
+/// One "Wheel<n>" (tyre and hub) per wheel of `settings`, centred at axle height: for
+/// bodies without a VehicleController or Trailer, whose wheels the renderer does not draw.
+void AddWheelLooks(World& w, GameObject* parent, const VehicleSettings& settings);
+
 PrefabRef MakeVehiclePrefab(const VehicleDef& def);
 std::vector<PrefabRef> MakeVehiclePrefabs(const std::vector<VehicleDef>& defs);
 /// The coupling cut-scene's stand-in of a vehicle: no physics; child 0 the truck
-/// model (off until the cut-scene), child 1 the tanker it backs onto.
+/// model with its wheels (off until the cut-scene), child 1 the tanker it backs onto.
 PrefabRef MakeDummyPrefab(const VehicleDef& def);
 std::vector<PrefabRef> MakeDummyPrefabs(const std::vector<VehicleDef>& defs);

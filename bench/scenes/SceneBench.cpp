@@ -1,6 +1,8 @@
 // Loading "GamePlayOffroad": the scene build plus what the level manager does
 // first (switch on the environment, with its navigation mesh, and one level,
 // spawn the vehicle). Must stay well under 200 ms of wall time headless.
+// Building "MenuScene" (its canvases, 65 level buttons and the showroom's
+// twelve trucks) must stay under 50 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include "engine/prefs/ScopedPrefStore.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/content/ContentCache.h"
 
 namespace {
@@ -53,5 +56,24 @@ void BM_OffroadTerrainCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OffroadTerrainCold)->Unit(benchmark::kMillisecond);
+
+/// "MenuScene" built and run for its first frame (the main menu's start-up).
+void BM_BuildMenuScene(benchmark::State& state) {
+    ScopedPrefStore prefs;
+    {
+        World warm;  // the first build of a process reads the content files
+        BuildMenu(warm);
+    }
+    size_t objects = 0;
+    for (auto _ : state) {
+        World w;
+        const MenuScene menu = BuildMenu(w);
+        benchmark::DoNotOptimize(menu.dogSelection);
+        w.Step();
+        objects = w.ObjectCount();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_BuildMenuScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

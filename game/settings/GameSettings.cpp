@@ -80,6 +80,8 @@ bool UpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 bool KeyChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
 }
+/// Printable ASCII other than the space: what an address or id may hold.
+bool Printable(char c) { return c > ' ' && c < 127; }
 
 }  // namespace
 
@@ -87,26 +89,28 @@ bool IsMediationSdkKey(std::string_view key) { return key.size() == 86 && AllOf(
 bool IsMediationAdUnitId(std::string_view id) { return id.size() == 16 && AllOf(id, LowerHex); }
 bool IsConsentTestDeviceId(std::string_view id) { return id.empty() || (id.size() == 32 && AllOf(id, UpperHex)); }
 
-GameSettingsLoad ParseGameSettings(std::string_view text, std::string_view sourceName) {
-    GameSettingsLoad load;
-    Reader r{std::string(sourceName), load.errors};
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.Error("$", std::string("not valid JSON: ") + e.what());
-        return load;
-    }
-    if (!root.is_object()) {
-        r.Error("$", std::string("expected an object, got ") + Reader::TypeName(root));
-        return load;
-    }
-    const json* ads = r.Object(root, "ads", "$.ads");
-    if (!ads) return load;
-    r.UnknownFields(*ads, "$.ads", {"mediation", "direct", "consentTestDevices"});
+bool IsWebAddress(std::string_view url) {
+    size_t scheme = 0;
+    if (url.substr(0, 8) == "https://") scheme = 8;
+    else if (url.substr(0, 7) == "http://") scheme = 7;
+    if (scheme == 0 || url.size() == scheme) return false;
+    const char first = url[scheme];
+    if (first == '/' || first == '?' || first == '#' || first == ':' || first == '@') return false;
+    return AllOf(url, Printable);
+}
 
-    AdAccountSettings& out = load.settings.ads;
-    if (const json* m = r.Object(*ads, "mediation", "$.ads.mediation")) {
+bool IsWebAddressWithoutQuery(std::string_view url) {
+    return IsWebAddress(url) && url.find_first_of("?#") == std::string_view::npos;
+}
+
+bool IsLinkId(std::string_view id) { return !id.empty() && AllOf(id, Printable); }
+
+namespace {
+
+void ReadAds(Reader& r, const json& ads, AdAccountSettings& out) {
+    r.UnknownFields(ads, "$.ads", {"mediation", "direct", "consentTestDevices"});
+
+    if (const json* m = r.Object(ads, "mediation", "$.ads.mediation")) {
         const std::string p = "$.ads.mediation";
         r.UnknownFields(*m, p, {"sdkKey", "interstitial", "rewarded", "banner", "mrec", "appOpen"});
         r.String(*m, "sdkKey", p, out.mediation.sdkKey, IsMediationSdkKey,
@@ -124,7 +128,7 @@ GameSettingsLoad ParseGameSettings(std::string_view text, std::string_view sourc
             [](const std::string& v) { return v == kMRecPlaceholder || IsMediationAdUnitId(v); },
             "16 lower-case hexadecimal digits or \"ENTER_MREC_AD_UNIT_ID_HERE\"");
     }
-    if (const json* d = r.Object(*ads, "direct", "$.ads.direct")) {
+    if (const json* d = r.Object(ads, "direct", "$.ads.direct")) {
         const std::string p = "$.ads.direct";
         r.UnknownFields(*d, p, {"interstitial", "rewarded", "rewardedInterstitial"});
         auto nonEmpty = [](const std::string& v) { return !v.empty(); };
@@ -132,7 +136,7 @@ GameSettingsLoad ParseGameSettings(std::string_view text, std::string_view sourc
         r.String(*d, "rewarded", p, out.direct.rewarded, nonEmpty, "a non-empty ad unit id");
         r.String(*d, "rewardedInterstitial", p, out.direct.rewardedInterstitial, nonEmpty, "a non-empty ad unit id");
     }
-    if (auto it = ads->find("consentTestDevices"); it != ads->end()) {
+    if (auto it = ads.find("consentTestDevices"); it != ads.end()) {
         if (!it->is_array()) {
             r.Error("$.ads.consentTestDevices", std::string("expected an array, got ") + Reader::TypeName(*it));
         } else {
@@ -148,6 +152,39 @@ GameSettingsLoad ParseGameSettings(std::string_view text, std::string_view sourc
             }
         }
     }
+}
+
+void ReadLinks(Reader& r, const json& links, MenuLinks& out) {
+    const std::string p = "$.links";
+    r.UnknownFields(links, p, {"storeAppPage", "packageId", "storeDeveloperPage", "developerId", "privacyPolicy"});
+    const char* page = "an http(s) address without a query or fragment (the game adds the query)";
+    const char* id = "a non-empty id without spaces or control characters";
+    r.String(links, "storeAppPage", p, out.storeAppPage, IsWebAddressWithoutQuery, page);
+    r.String(links, "packageId", p, out.packageId, IsLinkId, id);
+    r.String(links, "storeDeveloperPage", p, out.storeDeveloperPage, IsWebAddressWithoutQuery, page);
+    r.String(links, "developerId", p, out.developerId, IsLinkId, id);
+    r.String(links, "privacyPolicy", p, out.privacyPolicy, IsWebAddress, "an http(s) address");
+}
+
+}  // namespace
+
+GameSettingsLoad ParseGameSettings(std::string_view text, std::string_view sourceName) {
+    GameSettingsLoad load;
+    Reader r{std::string(sourceName), load.errors};
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        r.Error("$", std::string("not valid JSON: ") + e.what());
+        return load;
+    }
+    if (!root.is_object()) {
+        r.Error("$", std::string("expected an object, got ") + Reader::TypeName(root));
+        return load;
+    }
+    r.UnknownFields(root, "$", {"ads", "links"});
+    if (const json* ads = r.Object(root, "ads", "$.ads")) ReadAds(r, *ads, load.settings.ads);
+    if (const json* links = r.Object(root, "links", "$.links")) ReadLinks(r, *links, load.settings.links);
     return load;
 }
 

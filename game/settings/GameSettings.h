@@ -1,8 +1,8 @@
 #pragma once
 // The game's own account values, read from content/settings.json: the ad
-// mediation SDK key, the ad unit ids of both ad networks and the consent
-// test devices. They are account values, so they live in content, never in
-// code. The caller passes the file's path (the scene builders know where the
+// mediation SDK key, the ad unit ids of both ad networks, the consent test
+// devices, and the maker's outside links (store pages, privacy policy). They
+// are account values, so they live in content, never in code. The caller passes the file's path (the scene builders know where the
 // content folder is); runtime objects take the values through their
 // ApplySettings and never parse.
 //
@@ -17,8 +17,15 @@
 //       },
 //       "direct": { "interstitial": "<id>", "rewarded": "<id>", "rewardedInterstitial": "<id>" },
 //       "consentTestDevices": ["", "<32 upper-case hex digits>", ...]
+//     },
+//     "links": {
+//       "storeAppPage": "<http(s) address, no query>", "packageId": "<id>",
+//       "storeDeveloperPage": "<http(s) address, no query>", "developerId": "<id>",
+//       "privacyPolicy": "<http(s) address>"
 //     }
 //   }
+// Ids are non-empty and hold no spaces or control characters; the game adds
+// the store pages' queries itself, so those addresses carry none.
 // Every field is required except "consentTestDevices" (default: none). A
 // problem is reported as "file: JSON path: problem" and keeps that field at
 // its default (empty: the unit shows nothing), so a bad file never stops the game.
@@ -27,6 +34,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/menus/MainMenuManager.h"
 
 /// The placeholders of the two ad views that have no unit of their own yet.
 inline constexpr const char* kBannerPlaceholder = "ENTER_BANNER_AD_UNIT_ID_HERE";
@@ -53,6 +62,8 @@ struct AdAccountSettings {
 
 struct GameSettings {
     AdAccountSettings ads;
+    /// Where the menu's rate, more-games and privacy buttons lead.
+    MenuLinks links;
 };
 
 /// Settings with one message per problem ("settings.json: $.ads.mediation.sdkKey: ...").
@@ -73,3 +84,9 @@ GameSettings LoadGameSettingsLogged(const std::filesystem::path& file);
 bool IsMediationSdkKey(std::string_view key);
 bool IsMediationAdUnitId(std::string_view id);
 bool IsConsentTestDeviceId(std::string_view id);
+/// An http:// or https:// address with a host and no spaces, control or non-ASCII characters.
+bool IsWebAddress(std::string_view url);
+/// A web address with no query or fragment, for the game to add its own query to.
+bool IsWebAddressWithoutQuery(std::string_view url);
+/// A store or developer id: non-empty, printable ASCII, no spaces.
+bool IsLinkId(std::string_view id);

@@ -26,6 +26,21 @@ std::map<std::string, CachedEnvironment>& Cache() {
     return c;
 }
 
+/// A file read once per process while its text stays the same.
+template <class T>
+struct CachedFile {
+    std::string text;
+    std::shared_ptr<const T> value;
+};
+CachedFile<std::vector<VehicleDef>>& CachedVehicles() {
+    static CachedFile<std::vector<VehicleDef>> c;
+    return c;
+}
+CachedFile<StoreDef>& CachedStore() {
+    static CachedFile<StoreDef> c;
+    return c;
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -136,7 +151,30 @@ void LogContentErrors(const ContentErrors& errors) {
 void ClearContentCache() {
     std::lock_guard lock(CacheMutex());
     Cache().clear();
+    CachedVehicles() = {};
+    CachedStore() = {};
 }
+
+namespace {
+
+/// The cached value of `relative` when its text is unchanged; else `load` reads it, and
+/// a good read is kept. Null after `load` reported problems into `errors`.
+template <class T, class Load>
+std::shared_ptr<const T> FromCache(CachedFile<T>& slot, const std::string& relative, ContentErrors& errors, Load load) {
+    const std::string text = ReadText(ContentPath(relative));
+    {
+        std::lock_guard lock(CacheMutex());
+        if (slot.value && !text.empty() && slot.text == text) return slot.value;
+    }
+    T fresh;
+    if (!load(fresh, errors)) return nullptr;
+    auto value = std::make_shared<const T>(std::move(fresh));
+    std::lock_guard lock(CacheMutex());
+    slot = CachedFile<T>{text, value};
+    return value;
+}
+
+}  // namespace
 
 LoadedEnvironment LoadEnvironmentCached(const std::string& name) {
     const std::string text = ReadText(ContentPath("environments/" + name + ".json"));
@@ -176,11 +214,12 @@ LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors*
 
 std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errorsOut) {
     ContentErrors errors;
-    std::vector<VehicleDef> list;
-    if (LoadVehicles(list, errors)) return list;
+    const auto cached = FromCache(CachedVehicles(), "vehicles.json", errors,
+                                  [](std::vector<VehicleDef>& out, ContentErrors& e) { return LoadVehicles(out, e); });
+    if (cached) return *cached;
     LogContentErrors(errors);
     if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
-    list.clear();
+    std::vector<VehicleDef> list;
     for (int i = 0; i < kMinVehicles; ++i) {
         VehicleDef v;
         v.index = i;
@@ -188,4 +227,16 @@ std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errorsOut) {
         list.push_back(v);
     }
     return list;
+}
+
+StoreDef LoadStoreOrFallback(ContentErrors* errorsOut) {
+    ContentErrors errors;
+    const auto cached =
+        FromCache(CachedStore(), "store.json", errors, [](StoreDef& out, ContentErrors& e) { return LoadStore(out, e); });
+    if (cached) return *cached;
+    LogContentErrors(errors);
+    if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
+    StoreDef stock;
+    stock.offers = {{1, 500}, {3, 2000}, {5, 4000}};
+    return stock;
 }

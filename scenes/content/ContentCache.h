@@ -5,11 +5,13 @@
 //  - an environment that does not load becomes a flat plain of the same name;
 //  - a level that does not load is played as the first loadable level of its
 //    list (as an out-of-range level number is), or as a plain drive ahead;
-//  - a vehicle list that does not load becomes twelve stock trucks.
+//  - a vehicle list that does not load becomes twelve stock trucks;
+//  - a coin store that does not load offers its three stock offers.
 //
 // Environment terrains (heights, bridges, navigation input) are costly to make
 // and are kept for the process, keyed by the file's text, so a second scene
-// load reuses them.
+// load reuses them. The vehicle list and the store are kept the same way (a
+// file that does not load is read, and reported, again on every load).
 
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/LevelDef.h"
+#include "scenes/content/StoreDef.h"
 #include "scenes/content/VehicleDef.h"
 
 /// An environment ready to be built into a scene.
@@ -39,7 +42,9 @@ LoadedEnvironment LoadEnvironmentCached(const std::string& name);
 LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errors = nullptr);
 /// Every vehicle, or twelve stock trucks when vehicles.json does not load.
 std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errors = nullptr);
+/// The coin store's offers, or 1 video for 500, 3 for 2,000 and 5 for 4,000 coins when store.json does not load.
+StoreDef LoadStoreOrFallback(ContentErrors* errors = nullptr);
 /// Writes each problem to the log as "Content: " + message.
 void LogContentErrors(const ContentErrors& errors);
-/// Forgets the cached environments (tests that rewrite content).
+/// Forgets the cached environments, vehicles and store (tests that rewrite content).
 void ClearContentCache();

@@ -96,6 +96,9 @@ bool LoadVehicles(std::vector<VehicleDef>& out, ContentErrors& errors, const std
                 }
                 r.String("name", v.name, true, true);
                 r.Int("price", v.price, true, 0);
+                // Vehicle 0 is always open: a video count there could never be used.
+                if (r.Int("videosToUnlock", v.videosToUnlock, false, 1, kMaxVideosToUnlock) && i == 0)
+                    file.Error(r.PathOf("videosToUnlock"), "vehicle 0 is always unlocked and takes no videos");
                 if (const json* sp = r.Field("stats", true)) {
                     ObjectReader s(file, *sp, r.PathOf("stats"));
                     s.Int("speed", v.stats.speed, true, 0, 100);

@@ -36,6 +36,8 @@ struct VehicleDef {
     std::string name;
     /// Coins.
     int price = 0;
+    /// Rewarded videos that open the vehicle instead of a trial run (1..50); 0 when it has none.
+    int videosToUnlock = 0;
     VehicleStats stats;
     /// Physics tuning for VehicleController::Apply.
     VehicleSettings physics = VehicleSettings::DefaultTruck();
@@ -49,6 +51,8 @@ struct VehicleDef {
 
 /// Fewest vehicles the list must hold (the daily reward of day 7 unlocks vehicle 11).
 inline constexpr int kMinVehicles = 12;
+/// Most videos a vehicle may ask for.
+inline constexpr int kMaxVideosToUnlock = 50;
 
 /// Reads vehicles.json (or `relativeFile`); false with the problems added to `errors`.
 bool LoadVehicles(std::vector<VehicleDef>& out, ContentErrors& errors, const std::string& relativeFile = "vehicles.json");

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's content JSON (vehicles, environments, levels) into content/.
+"""Writes the game's content JSON (vehicles, coin store, environments, levels) into content/.
 
 Deterministic: the same script always writes the same files. The committed JSON
 is the content; the game never runs this script. Heights are not computed here:
@@ -129,6 +129,11 @@ VEHICLE_NAMES = [
     "Rust Bucket", "Dune Mule", "Ridge Hauler", "Mud Ox", "Canyon King", "Iron Yak",
     "Granite Bull", "Thunder Rig", "Desert Titan", "Glacier Beast", "Volcano Prime", "Black Gold",
 ]
+# Coins. A level pays 1000 and more (plus its coins), so vehicle 1 is a few levels away
+# and the last one takes most of both lists, with the daily rewards and the store.
+PRICES = [0, 2500, 5000, 8000, 12000, 16000, 21000, 27000, 34000, 42000, 50000, 60000]
+# Vehicles that open by a number of rewarded videos instead of a trial run (never vehicle 0).
+VIDEOS_TO_UNLOCK = {4: 3, 7: 4, 9: 5}
 COLOURS = ["#8a5a3c", "#c9a227", "#2f6d3a", "#5b3a29", "#b2331f", "#43536b",
            "#7a7a7a", "#1f4fa8", "#d9822b", "#9ec9e0", "#6b1f1f", "#1a1a1a"]
 
@@ -137,10 +142,14 @@ def vehicles():
     out = []
     for i, name in enumerate(VEHICLE_NAMES):
         f = i / 11.0
-        out.append({
+        entry = {
             "index": i,
             "name": name,
-            "price": 0 if i == 0 else 5000 * i + 2500 * i * i // 4,
+            "price": PRICES[i],
+        }
+        if i in VIDEOS_TO_UNLOCK:
+            entry["videosToUnlock"] = VIDEOS_TO_UNLOCK[i]
+        entry.update({
             "stats": {"speed": 40 + 5 * i, "power": 35 + 5 * i, "brake": 40 + 4 * i, "handling": 45 + 4 * i},
             "physics": {
                 "mass": round(8000 + 250 * i),
@@ -172,7 +181,16 @@ def vehicles():
                 "cabHeight": round(1.4 + 0.3 * f, 2),
             },
         })
+        out.append(entry)
     return {"vehicles": out}
+
+
+# ---------------------------------------------------------------- coin store
+
+
+def store():
+    """The coin store's offers: videos to watch, coins paid."""
+    return {"offers": [{"videos": 1, "coins": 500}, {"videos": 3, "coins": 2000}, {"videos": 5, "coins": 4000}]}
 
 
 # ---------------------------------------------------------------- levels
@@ -463,6 +481,7 @@ def write(path, data):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
     write(os.path.join(out, "vehicles.json"), vehicles())
+    write(os.path.join(out, "store.json"), store())
     write(os.path.join(out, "environments", "offroad.json"), offroad_environment())
     write(os.path.join(out, "environments", "parking.json"), parking_environment())
     for n in range(1, 26):

@@ -17,6 +17,7 @@
 #include "scenes/content/ContentFolder.h"
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/LevelDef.h"
+#include "scenes/content/StoreDef.h"
 #include "scenes/content/VehicleDef.h"
 
 namespace {
@@ -68,6 +69,18 @@ TEST(ContentFiles, EveryShippedFileValidates) {
         EXPECT_FALSE(vehicles[i].physics.wheels.empty());
     }
     EXPECT_EQ(vehicles[0].price, 0) << "vehicle 0 is always unlocked";
+    // The first truck is a few levels' pay away (a level pays 1000 and more); prices rise.
+    EXPECT_GE(vehicles[1].price, 1500);
+    EXPECT_LE(vehicles[1].price, 3000);
+    int videoVehicles = 0;
+    for (size_t i = 1; i < vehicles.size(); ++i) {
+        EXPECT_GT(vehicles[i].price, vehicles[i - 1].price) << i;
+        videoVehicles += vehicles[i].videosToUnlock > 0;
+    }
+    EXPECT_GE(videoVehicles, 3);
+    StoreDef store;
+    EXPECT_TRUE(LoadStore(store, errors)) << Messages(errors);
+    EXPECT_EQ(store.offers.size(), 3u);
 
     for (const char* env : {"offroad", "parking"}) {
         EnvironmentDef def;
@@ -343,6 +356,98 @@ TEST_F(ContentFixtureTest, BadLevelIsLoggedAndPlayedAsTheFirstOfItsList) {
     const LevelDef plain = LoadLevelOrFallback(kModeChallange, 4);
     EXPECT_TRUE(plain.finish.has_value());
     EXPECT_GT(plain.properties.levelTime, 0);
+}
+
+TEST_F(ContentFixtureTest, BadVideoCountsAndStoreOffersNameFilePathAndProblem) {
+    // A list of `count` good vehicles, the one at `at` given `extra` fields.
+    const auto vehicles = [](int count, int at, const std::string& extra) {
+        std::string list;
+        for (int i = 0; i < count; ++i) {
+            list += std::string(i ? ", " : "") + R"({"index": )" + std::to_string(i) +
+                    R"(, "name": "T", "price": 100, "stats": {"speed": 1, "power": 1, "brake": 1, "handling": 1},
+                  "physics": {"mass": 8000, "engineTorque": 20000, "maxSpeed": 80, "brakeTorque": 9000},
+                  "camera": {"distance": 9, "height": 3, "trailerDistance": 16, "trailerHeight": 5,
+                             "secondTrailerDistance": 25, "secondTrailerHeight": 7},
+                  "trailerAttachPoint": [0, 0.6, -1.9],
+                  "visual": {"bodyColour": "#ff0000", "cabColour": "#00ff00", "length": 7.6, "width": 2.5,
+                             "cabHeight": 1.4})" +
+                    (i == at ? extra : "") + "}";
+        }
+        return R"({"vehicles": [)" + list + "]}";
+    };
+    const auto store = [](const std::string& offers) { return R"({"offers": )" + offers + "}"; };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string text;
+        std::string path;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"no videos", "vehicles.json", vehicles(12, 4, R"(, "videosToUnlock": 0)"), "$.vehicles[4].videosToUnlock",
+         "value 0 is out of range 1 to 50"},
+        {"too many videos", "vehicles.json", vehicles(12, 4, R"(, "videosToUnlock": 51)"),
+         "$.vehicles[4].videosToUnlock", "value 51 is out of range 1 to 50"},
+        {"videos as text", "vehicles.json", vehicles(12, 7, R"(, "videosToUnlock": "3")"),
+         "$.vehicles[7].videosToUnlock", "expected a whole number, got a string"},
+        {"a fraction of a video", "vehicles.json", vehicles(12, 7, R"(, "videosToUnlock": 2.5)"),
+         "$.vehicles[7].videosToUnlock", "expected a whole number, got a fraction"},
+        {"videos for vehicle 0", "vehicles.json", vehicles(12, 0, R"(, "videosToUnlock": 3)"),
+         "$.vehicles[0].videosToUnlock", "vehicle 0 is always unlocked and takes no videos"},
+        {"misspelt field", "vehicles.json", vehicles(12, 9, R"(, "videoToUnlock": 3)"), "$.vehicles[9].videoToUnlock",
+         "unknown field"},
+        {"no offers", "store.json", "{}", "$.offers", "missing field"},
+        {"offers not a list", "store.json", store(R"({"videos": 1, "coins": 500})"), "$.offers",
+         "expected an array, got an object"},
+        {"empty store", "store.json", store("[]"), "$.offers", "holds 0 offers, 1 to 6 are allowed"},
+        {"too many offers", "store.json", store(R"([{"videos": 1, "coins": 1}, {"videos": 1, "coins": 1},
+            {"videos": 1, "coins": 1}, {"videos": 1, "coins": 1}, {"videos": 1, "coins": 1},
+            {"videos": 1, "coins": 1}, {"videos": 1, "coins": 1}])"),
+         "$.offers", "holds 7 offers, 1 to 6 are allowed"},
+        {"offer of no videos", "store.json", store(R"([{"videos": 1, "coins": 500}, {"videos": 0, "coins": 9}])"),
+         "$.offers[1].videos", "value 0 is out of range 1 to 50"},
+        {"offer without coins", "store.json", store(R"([{"videos": 3}])"), "$.offers[0].coins", "missing field"},
+        {"coins as text", "store.json", store(R"([{"videos": 3, "coins": "2000"}])"), "$.offers[0].coins",
+         "expected a whole number, got a string"},
+        {"unknown offer field", "store.json", store(R"([{"videos": 3, "coins": 2000, "title": "x"}])"),
+         "$.offers[0].title", "unknown field"},
+        {"unknown store field", "store.json", R"({"offers": [{"videos": 1, "coins": 5}], "sale": true})", "$.sale",
+         "unknown field"},
+        {"store not JSON", "store.json", R"({"offers": [)", "$", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.file, c.text);
+        ContentErrors errors;
+        if (c.file == "vehicles.json") {
+            std::vector<VehicleDef> v;
+            EXPECT_FALSE(LoadVehicles(v, errors));
+        } else {
+            StoreDef s;
+            EXPECT_FALSE(LoadStore(s, errors));
+        }
+        bool found = false;
+        for (const ContentError& e : errors)
+            if (e.file == c.file && e.path == c.path && e.problem.rfind(c.problem, 0) == 0) found = true;
+        EXPECT_TRUE(found) << Messages(errors);
+    }
+    // A good field loads.
+    Write("vehicles.json", vehicles(12, 4, R"(, "videosToUnlock": 3)"));
+    ContentErrors errors;
+    std::vector<VehicleDef> v;
+    ASSERT_TRUE(LoadVehicles(v, errors)) << Messages(errors);
+    EXPECT_EQ(v[4].videosToUnlock, 3);
+    EXPECT_EQ(v[5].videosToUnlock, 0);
+}
+
+TEST_F(ContentFixtureTest, MissingStoreGivesTheStockOffers) {
+    LogCapture log;
+    const StoreDef store = LoadStoreOrFallback();
+    ASSERT_EQ(store.offers.size(), 3u);
+    EXPECT_EQ(store.offers[1].videos, 3);
+    EXPECT_EQ(store.offers[1].coins, 2000);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Texts()[0].find("Content: store.json: $: cannot open"), std::string::npos);
 }
 
 TEST_F(ContentFixtureTest, MissingVehicleListGivesStockTrucks) {

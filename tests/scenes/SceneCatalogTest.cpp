@@ -1,21 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/analytics/ABTestController.h"
 #include "game/analytics/AdjustCustomEvent.h"
+#include "game/analytics/AdsIds_Qn.h"
 #include "game/analytics/firebasecall.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved_progress/PrefsManager.h"
+#include "scenes/LoadingProgressBar.h"
 #include "scenes/SceneCatalog.h"
-#include "scenes/SplashScreen.h"
 
 TEST(SceneCatalogTest, ScenesAreInBuildOrderAndTheSplashServicesLiveOn) {
     ScopedPrefStore prefs;
@@ -36,6 +40,9 @@ TEST(SceneCatalogTest, ScenesAreInBuildOrderAndTheSplashServicesLiveOn) {
     EXPECT_NE(firebasecall::Instance.get(), nullptr);
     EXPECT_NE(AdjustCustomEvent::Instance.get(), nullptr);
     EXPECT_NE(SoundManager::Instance.get(), nullptr);
+    // The remote switches keep listening for the whole run.
+    EXPECT_NE(w.FindObjectOfType<ABTestController>(), nullptr);
+    EXPECT_NE(w.FindObjectOfType<AdsIds_Qn>(), nullptr);
 }
 
 namespace {
@@ -77,70 +84,60 @@ TEST(SplashTest, ShowsTitleTagLineAndAnEmptyLoadingBar) {
     EXPECT_LT(bar->GetComponent<Image>()->fillAmount(), 0.05f);
 }
 
-// The loading screen shows for its 3 s of real time even with the game paused, the bar and
-// the percentage following the loader; then the level is loaded in its place.
-TEST(SplashTest, HandsOverToTheLevelAfterThreeSecondsOfRealTime) {
+// One second in, the splash asks its loading screen for the menu with a minimum of 4 s
+// (an app-open advert is loaded) or 12 s (none is); the bar and the percentage follow
+// the loader, and the menu replaces the splash when the time is up.
+TEST(SplashTest, HandsOverToTheMenuThroughItsLoadingScreen) {
     ScopedPrefStore prefs;
     SplashRun run;
-    run.w.time().SetTimeScale(0);  // real time, not game time, counts
     const SceneLoader* loader = run.w.FindObjectOfType<SceneLoader>();
     ASSERT_NE(loader, nullptr);
     const Image* bar = run.w.Find("SplashCanvas/LoadingBack/LoadingBar")->GetComponent<Image>();
     const Text* percent = run.TextAt("SplashCanvas/LoadingText");
 
     const double start = run.w.time().realtimeSinceStartup();
-    bool sawHalf = false;
-    std::optional<double> switchedAt;
-    for (int frame = 0; frame < 60 * 5 && !switchedAt; ++frame) {
-        const double t = run.w.time().realtimeSinceStartup() - start;
-        if (!sawHalf && t > 1.45 && t < 1.6) {
-            sawHalf = true;
-            EXPECT_EQ(loader->loadingScene(), "GamePlayOffroad");
-            EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.06f);
-            EXPECT_TRUE(percent->text == "Loading 48%" || percent->text == "Loading 49%" ||
-                        percent->text == "Loading 50%" || percent->text == "Loading 51%" ||
-                        percent->text == "Loading 52%")
-                << percent->text;
-        }
+    std::optional<double> loadingFrom, switchedAt;
+    bool sawMiddle = false;
+    for (int frame = 0; frame < 60 * 15 && !switchedAt; ++frame) {
         run.w.Step();
-        if (run.scenes.activeScene() != "splash") switchedAt = run.w.time().realtimeSinceStartup() - start;
+        const double t = run.w.time().realtimeSinceStartup() - start;
+        if (run.scenes.activeScene() != "splash") {
+            switchedAt = t;
+            break;
+        }
+        if (!loader->isLoading()) continue;
+        if (!loadingFrom) {
+            loadingFrom = t;
+            EXPECT_EQ(loader->loadingScene(), "MenuScene");
+        }
+        if (!sawMiddle && loader->progress() > 0.4f && loader->progress() < 0.6f) {
+            sawMiddle = true;
+            EXPECT_NEAR(bar->fillAmount(), loader->progress(), 0.02f);
+            EXPECT_EQ(percent->text, LoadingProgressBar::PercentText(loader->progress()));
+        }
     }
-    EXPECT_TRUE(sawHalf);
-    ASSERT_TRUE(switchedAt.has_value()) << "still on the splash after 5 s";
-    EXPECT_EQ(run.scenes.activeScene(), "GamePlayOffroad");
-    EXPECT_GE(*switchedAt, 3.0);
-    EXPECT_LT(*switchedAt, 3.2);
+    ASSERT_TRUE(loadingFrom.has_value());
+    EXPECT_NEAR(*loadingFrom, 1.0, 0.05);
+    EXPECT_TRUE(sawMiddle);
+    ASSERT_TRUE(switchedAt.has_value()) << "still on the splash after 15 s";
+    EXPECT_EQ(run.scenes.activeScene(), "MenuScene");
+    const double shown = *switchedAt - *loadingFrom;
+    EXPECT_TRUE(std::abs(shown - 4) < 0.1 || std::abs(shown - 12) < 0.1) << shown;
 }
 
-// A profile that never chose a mode starts on the first objective level; a saved choice stays.
-TEST(SplashTest, NewProfileGetsObjectiveLevelOneAndASavedModeIsKept) {
-    struct Case {
-        const char* saved;  // null: a new profile
-        int savedList;
-        const char* mode;
-        int list;
-    };
-    for (const Case c : {Case{nullptr, 0, "challange", 0}, Case{"ParkingMode", 1, "ParkingMode", 1},
-                         Case{"free", 1, "free", 1}}) {
-        SCOPED_TRACE(c.saved ? c.saved : "new profile");
-        ScopedPrefStore prefs;
-        if (c.saved) {
-            PrefsManager::SetGameMode(c.saved);
-            PrefsManager::SetLevelMode(c.savedList);
-        }
-        SplashRun run;
-        run.w.Step();  // the hand-over starts on the splash's first frame
-        ASSERT_TRUE(run.w.FindObjectOfType<SceneLoader>()->isLoading());
-        EXPECT_EQ(PrefsManager::GetGameMode(), c.mode);
-        EXPECT_EQ(PrefsManager::GetLevelMode(), c.list);
-        EXPECT_EQ(PrefsManager::GetCurrentLevel(), 1);
-    }
+// The menu chooses the mode now: the splash leaves a new profile's mode unwritten.
+TEST(SplashTest, LeavesANewProfilesModeToTheMenu) {
+    ScopedPrefStore prefs;
+    SplashRun run;
+    run.w.RunFor(1.2);
+    ASSERT_TRUE(run.w.FindObjectOfType<SceneLoader>()->isLoading());
+    EXPECT_FALSE(PlayerPrefs::HasKey(PrefsManager::gameMode));
 }
 
 TEST(SplashTest, PercentTextRoundsAndStaysInRange) {
-    EXPECT_EQ(SplashLoader::PercentText(0), "Loading 0%");
-    EXPECT_EQ(SplashLoader::PercentText(0.335f), "Loading 34%");
-    EXPECT_EQ(SplashLoader::PercentText(1), "Loading 100%");
-    EXPECT_EQ(SplashLoader::PercentText(1.7f), "Loading 100%");
-    EXPECT_EQ(SplashLoader::PercentText(-0.2f), "Loading 0%");
+    EXPECT_EQ(LoadingProgressBar::PercentText(0), "Loading 0%");
+    EXPECT_EQ(LoadingProgressBar::PercentText(0.335f), "Loading 34%");
+    EXPECT_EQ(LoadingProgressBar::PercentText(1), "Loading 100%");
+    EXPECT_EQ(LoadingProgressBar::PercentText(1.7f), "Loading 100%");
+    EXPECT_EQ(LoadingProgressBar::PercentText(-0.2f), "Loading 0%");
 }

@@ -10,15 +10,21 @@
 
 namespace {
 
+const char* kLinks = R"({"storeAppPage": "https://store.test/apps/details", "packageId": "com.test.game",
+  "storeDeveloperPage": "http://store.test/apps/dev", "developerId": "Test_Maker",
+  "privacyPolicy": "https://test.example/privacy?lang=en"})";
+
 const char* kGood = R"({"ads": {
   "mediation": {"sdkKey": "SDKKEY", "interstitial": "0123456789abcdef", "rewarded": "fedcba9876543210",
                 "banner": "ENTER_BANNER_AD_UNIT_ID_HERE", "mrec": "00000000000000aa", "appOpen": "1111111111111111"},
   "direct": {"interstitial": "d/i", "rewarded": "d/r", "rewardedInterstitial": "d/ri"},
-  "consentTestDevices": ["", "0123456789ABCDEF0123456789ABCDEF"]}})";
+  "consentTestDevices": ["", "0123456789ABCDEF0123456789ABCDEF"]},
+  "links": LINKS})";
 
 std::string Good() {
     std::string text = kGood;
     text.replace(text.find("SDKKEY"), 6, std::string(80, 'a') + "-_Z9xy");
+    text.replace(text.find("LINKS"), 5, kLinks);
     return text;
 }
 
@@ -41,6 +47,12 @@ TEST(GameSettings, TheShippedFileIsValidAndKeepsTheViewPlaceholders) {
         EXPECT_TRUE(IsMediationAdUnitId(*id)) << *id;
     ASSERT_EQ(ads.consentTestDevices.size(), 2u);
     EXPECT_EQ(ads.consentTestDevices[0], "");
+    // The maker's own addresses are still to be filled in: neutral placeholders ship.
+    const MenuLinks& links = load.settings.links;
+    for (const std::string* url : {&links.storeAppPage, &links.storeDeveloperPage, &links.privacyPolicy})
+        EXPECT_EQ(url->rfind("https://example.com/", 0), 0u) << *url;
+    EXPECT_FALSE(links.packageId.empty());
+    EXPECT_FALSE(links.developerId.empty());
 }
 
 TEST(GameSettings, AGoodFileGivesEveryValue) {
@@ -49,6 +61,11 @@ TEST(GameSettings, AGoodFileGivesEveryValue) {
     EXPECT_EQ(load.settings.ads.mediation.interstitial, "0123456789abcdef");
     EXPECT_EQ(load.settings.ads.mediation.mrec, "00000000000000aa");
     EXPECT_EQ(load.settings.ads.direct.rewardedInterstitial, "d/ri");
+    EXPECT_EQ(load.settings.links.storeAppPage, "https://store.test/apps/details");
+    EXPECT_EQ(load.settings.links.packageId, "com.test.game");
+    EXPECT_EQ(load.settings.links.storeDeveloperPage, "http://store.test/apps/dev");
+    EXPECT_EQ(load.settings.links.developerId, "Test_Maker");
+    EXPECT_EQ(load.settings.links.privacyPolicy, "https://test.example/privacy?lang=en");
 }
 
 TEST(GameSettings, BadFieldsAreNamedWithFileAndPathAndKeepTheirDefaults) {
@@ -58,7 +75,25 @@ TEST(GameSettings, BadFieldsAreNamedWithFileAndPathAndKeepTheirDefaults) {
     } cases[] = {
         {"{", "settings.json: $: not valid JSON"},
         {"[]", "settings.json: $: expected an object, got an array"},
-        {"{}", "settings.json: $.ads: missing field"},
+        {std::string(R"({"links": )") + kLinks + "}", "settings.json: $.ads: missing field"},
+        {With("\"ads\": {", "\"extra\": 1, \"ads\": {"), "settings.json: $.extra: unknown field"},
+        {With(kLinks, "3"), "settings.json: $.links: expected an object, got a number"},
+        {With("https://store.test/apps/details", "ftp://store.test/apps"),
+         "settings.json: $.links.storeAppPage: expected an http(s) address without a query or fragment"},
+        {With("https://store.test/apps/details", "https://store.test/apps?id=x"),
+         "settings.json: $.links.storeAppPage: expected an http(s) address without a query or fragment"},
+        {With("http://store.test/apps/dev", "https://"),
+         "settings.json: $.links.storeDeveloperPage: expected an http(s) address without a query or fragment"},
+        {With("https://test.example/privacy?lang=en", "https://test.example/privacy policy"),
+         "settings.json: $.links.privacyPolicy: expected an http(s) address"},
+        {With("https://test.example/privacy?lang=en", "javascript:alert(1)"),
+         "settings.json: $.links.privacyPolicy: expected an http(s) address"},
+        {With("\"com.test.game\"", "\"\""),
+         "settings.json: $.links.packageId: expected a non-empty id without spaces or control characters"},
+        {With("\"Test_Maker\"", "\"Test Maker\""),
+         "settings.json: $.links.developerId: expected a non-empty id without spaces or control characters"},
+        {With("\"developerId\": \"Test_Maker\",", ""), "settings.json: $.links.developerId: missing field"},
+        {With("\"packageId\"", "\"homePage\": \"x\", \"packageId\""), "settings.json: $.links.homePage: unknown field"},
         {With("\"rewarded\": \"fedcba9876543210\"", "\"rewarded\": \"FEDCBA9876543210\""),
          "settings.json: $.ads.mediation.rewarded: expected 16 lower-case hexadecimal digits"},
         {With("\"appOpen\": \"1111111111111111\"", "\"appOpen\": 7"),
