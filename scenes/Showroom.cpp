@@ -30,7 +30,7 @@ constexpr float kRollDistance = 3.5f;
 /// The camera at rest, from its pivot over the plinth's middle (m).
 constexpr Vector3 kPivot{0, 1.5f, 0};
 constexpr Vector3 kCameraRest{0, 3.4f, -17};
-constexpr Vector3 kCameraDolly{0, 2.4f, -12};
+constexpr Vector3 kCameraDolly{0, 3.0f, -15};
 
 const Color kHall{0.11f, 0.12f, 0.15f, 1};
 
@@ -198,7 +198,7 @@ Showroom BuildShowroom(World& w, const std::vector<VehicleDef>& vehicles) {
     // The Play move views the truck from its side as it pulls away.
     out.camPosHolder = w.CreateGameObject("camPosHolder", env);
     out.camPosHolder->transform().SetLocalPosition(kPivot);
-    out.camPosHolder->transform().SetLocalEulerAngles({4, 80, 0});
+    out.camPosHolder->transform().SetLocalEulerAngles({4, -80, 0});  // the sunlit side
     out.constraintSource = w.CreateGameObject("constraintSource", env);
     out.constraintSource->transform().SetLocalPosition({0, kPlinthTop + 1.6f, 0});
     return out;

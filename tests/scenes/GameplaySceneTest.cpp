@@ -139,7 +139,7 @@ TEST_F(GameplaySceneTest, StartMarkersStandOnGroundAndObjectivesAreReachable) {
 }
 
 // Through the level manager, as a player gets there from the menu: the saved
-// mode, level and vehicle are played, and the truck (with its tanker when the
+// mode, level and (unlocked) vehicle are played, and the truck (with its tanker when the
 // level starts coupled) settles at the start marker.
 TEST(GameplaySceneLevels, SavedLevelIsPlayedAndTheTruckStandsAtTheStart) {
     struct Case {
@@ -156,6 +156,7 @@ TEST(GameplaySceneLevels, SavedLevelIsPlayedAndTheTruckStandsAtTheStart) {
         PrefsManager::SetLevelMode(parking ? 1 : 0);
         PrefsManager::SetCurrentLevel(c.number);
         PrefsManager::SetSelectedPlayerValue(c.vehicle);
+        PrefsManager::SetPlayerState(c.vehicle, 1);  // bought in the shop: a level plays only an open vehicle
         World w;
         w.simulatedClock()->SetFrameStep(0.02);
         const GameplayScene scene = BuildGamePlayOffroad(w);
