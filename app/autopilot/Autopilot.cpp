@@ -22,6 +22,7 @@
 #include "game/level_play/UIManagerObject.h"
 #include "scenes/LevelContent.h"
 #include "scenes/content/ContentCache.h"
+#include "sdk/ads/AdsServices.h"
 #include "sdk/vehicle/MobileInputManager.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
@@ -354,7 +355,24 @@ void Autopilot::PressScreens() {
     }
 }
 
+bool Autopilot::WatchAdvert() {
+    AdsServices* ads = world_.FindService<AdsServices>();
+    if (!ads || !ads->overlay().showing()) return false;
+    AdOverlay& ad = ads->overlay();
+    // A full-screen advert covers everything: hands off until it is gone. Headless it goes
+    // by itself; at the window it is closed once its button works (a rewarded video once it
+    // has paid), as a player would.
+    Release();
+    const AdUnitKind kind = ad.info().kind;
+    const bool pays = kind == AdUnitKind::Rewarded || kind == AdUnitKind::DirectRewarded ||
+                      kind == AdUnitKind::DirectRewardedInterstitial;
+    if (!ad.autoClose() && ad.closeEnabled() && (!pays || ad.watched())) ad.Close();
+    menus_.Wait();
+    return true;
+}
+
 void Autopilot::Tick() {
+    if (WatchAdvert()) return;
     const std::string& scene = world_.sceneName();
     if (scene == kMenu) return menus_.Tick();
     // The splash leads on by itself; other scenes have no level to drive.

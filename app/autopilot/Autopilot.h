@@ -29,6 +29,10 @@
 //
 // Menus: in "MenuScene" it finds its way to the newest unlocked level of the
 // saved mode (see MenuPilot.h). On the splash it waits, as a player does.
+//
+// Adverts: while a full-screen advert is up it lets go of everything and
+// presses nothing; at the window (where adverts wait for their close button)
+// it closes one as soon as the button works, a rewarded video once watched.
 
 #include <string>
 #include <vector>
@@ -93,6 +97,8 @@ private:
 
     /// Drives the level in play (the gameplay scene).
     void Drive();
+    /// A full-screen advert is up: true while it stands in the way.
+    bool WatchAdvert();
     /// A new scene: nothing of the last one's plans or holds carries over.
     void OnSceneLoaded(const std::string& scene);
     bool PickGoal(GameObject& truck, Goal& goal);

@@ -49,6 +49,8 @@ void MenuPilot::Reset() {
     nextPress_ = world_.time().unscaledTime() + kPause;
 }
 
+void MenuPilot::Wait() { nextPress_ = world_.time().unscaledTime() + kPause; }
+
 void MenuPilot::Index() {
     objects_.clear();
     buttons_.clear();

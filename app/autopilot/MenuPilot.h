@@ -42,6 +42,8 @@ public:
     void Tick();
     /// A new scene: look again before pressing.
     void Reset();
+    /// Something stood in the way (an advert): the next press waits a pause from now.
+    void Wait();
 
     /// The button it would press now ("" when it waits), for tests and messages.
     std::string Choose();

@@ -146,7 +146,7 @@ TEST(MenuCampaign, ANewPlayerGoesFromTheSplashThroughTheMenuToLevelThreeInABough
     EXPECT_TRUE(part(level4, LevelLockingCheck::kLock));
 
     // In the showroom: exactly the second truck's price, spent on it.
-    ASSERT_TRUE(run.Until([&] { return run.Shown("dogSelectionCanvas"); }, 5)) << Joined(run.pressed());
+    ASSERT_TRUE(run.Until([&] { return run.Shown("dogSelectionCanvas"); }, 30)) << Joined(run.pressed());
     ASSERT_NE(DogSelectionManager::instance, nullptr);
     ASSERT_GE(DogSelectionManager::instance->Prices.size(), 2u);
     const int price = DogSelectionManager::instance->Prices[1];

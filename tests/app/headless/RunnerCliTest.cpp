@@ -59,6 +59,9 @@ protected:
 }  // namespace
 
 TEST_F(RunnerCli, AutopilotRunOfARealLevelEndsWithItsResultLine) {
+    // Only an open truck is played: this profile has bought the second one.
+    fs::create_directories(dir / "data");
+    SqlitePrefStore(dir / "data" / SqlitePrefStore::FileName).SetInt("player1", 1);
     const Outcome r = Game("--headless --mode challange --level 2 --vehicle 1 --autopilot");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_TRUE(r.result.is_object()) << r.out;
