@@ -1,6 +1,7 @@
 #include "scenes/SceneCatalog.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "game/analytics/ABTestController.h"
 #include "game/analytics/AdjustCustomEvent.h"
@@ -26,6 +27,10 @@ void MainCamera(World& world) {
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>();
 }
+
+/// The sky, fog and ambient light belong to one scene (the world keeps them across
+/// loads): each scene starts from the defaults, so the showroom's hall does not fog a level.
+void FreshLook(World& world) { world.Service<RenderSettings>() = RenderSettings(world); }
 
 /// A persistent service object of the first scene: one component on its own object.
 template <class T>
@@ -65,14 +70,21 @@ void BuildPersistentServices(World& world) {
 }
 
 void BuildSplash(World& world) {
+    FreshLook(world);
     MainCamera(world);
     BuildPersistentServices(world);
     BuildSplashScreen(world);
 }
 
-void BuildMenuScene(World& world) { BuildMenu(world); }
+void BuildMenuScene(World& world) {
+    FreshLook(world);
+    BuildMenu(world);
+}
 
-void BuildGamePlayOffroadScene(World& world) { BuildGamePlayOffroad(world); }
+void BuildGamePlayOffroadScene(World& world) {
+    FreshLook(world);
+    BuildGamePlayOffroad(world);
+}
 
 void RegisterScenes(SceneManager& scenes) {
     scenes.Register("splash", BuildSplash);

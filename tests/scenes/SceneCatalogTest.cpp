@@ -7,6 +7,7 @@
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ScopedPrefStore.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -43,6 +44,12 @@ TEST(SceneCatalogTest, ScenesAreInBuildOrderAndTheSplashServicesLiveOn) {
     // The remote switches keep listening for the whole run.
     EXPECT_NE(w.FindObjectOfType<ABTestController>(), nullptr);
     EXPECT_NE(w.FindObjectOfType<AdsIds_Qn>(), nullptr);
+    // The showroom's hall is the menu's own: the next scene starts without its fog.
+    EXPECT_TRUE(w.Service<RenderSettings>().fog);
+    scenes.LoadScene("splash");
+    w.Step();
+    EXPECT_FALSE(w.Service<RenderSettings>().fog);
+    EXPECT_EQ(w.Service<RenderSettings>().ambientLight, RenderSettings(w).ambientLight);
 }
 
 namespace {
