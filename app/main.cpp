@@ -213,18 +213,20 @@ int main(int argc, char** argv) {
                                               "$XDG_DATA_HOME/crudehaul or ~/.local/share/crudehaul)");
     app.add_option("--seed", opt.seed, "Seed of the game's random source");
     CLI::Option* modeOpt = app.add_option("--mode", mode, "Game mode to play: challange, ParkingMode or free "
-                                                          "(saved, and the game starts in \"GamePlayOffroad\")")
+                                                          "(saved, and the game starts in \"GamePlayOffroad\"; with --campaign "
+                                                          "only saved)")
                                ->check(CLI::IsMember({"challange", "ParkingMode", "free"}));
     CLI::Option* levelOpt = app.add_option("--level", level, "Level number to play (saved; 1-25 objective, 1-40 parking)");
-    CLI::Option* vehicleOpt = app.add_option("--vehicle", vehicle, "Vehicle number to drive (saved; 0 is the first)");
+    CLI::Option* vehicleOpt = app.add_option("--vehicle", vehicle, "Vehicle number to drive (saved; 0 is the first; a locked one is not played)");
     app.add_flag("--autopilot", run.autopilot,
                  "Let the autopilot play: through the menu to the next level (without --mode, --level, "
                  "--vehicle), drive the level and press the screens' buttons");
     CLI::Option* campaignOpt = app.add_option(
         "--campaign", campaign,
         "Play N levels in a row with the autopilot from the current profile: from the splash through the "
-        "menu to the newest unlocked level, Next on each complete screen; a level not completed ends the "
-        "campaign with its result (not with --level)");
+        "menu to the newest unlocked level, Next on each complete screen; a level failed or timed out is not "
+        "replayed, it ends the campaign with its result (not with --level)")
+                                    ->type_name("N");
     app.add_option("--date", run.date, "Today's date for the daily reward, YYYY-MM-DD (default: the machine's)")
         ->type_name("YYYY-MM-DD");
     app.add_option("--input", run.inputFile, "Scripted input: timed key, button, axis and press events (see README)")
