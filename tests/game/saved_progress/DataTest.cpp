@@ -7,6 +7,7 @@
 #include "engine/prefs/ScopedPrefStore.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/MoneyCounterAdd.h"
+#include "game/menus/DogSelectionManager.h"
 #include "game/saved_progress/PrefsManager.h"
 
 namespace {
@@ -29,9 +30,9 @@ struct DataTest : ::testing::Test {
     DataTest() { Data::AdType = 0; }
     ~DataTest() override {
         Data::AdType = 0;
-        // Put back the game's own binding: later tests in this process rely on it.
+        // Put back the game's own bindings: later tests in this process rely on them.
         Data::BindGrant(4, &MoneyCounterAdd::DoubleReward);
-        Data::UnbindGrant(9);
+        Data::BindGrant(9, &DogSelectionManager::CheckCharacterCountAfterVideo);
     }
     static void RewardFor(int code) {
         Data::AdType = code;
