@@ -25,6 +25,8 @@
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "engine/render/QualitySettings.h"
+#include "game/saved_progress/PrefsManager.h"
 #include "game/sound/ClipLibrary.h"
 #include "sdk/ads/AdsServices.h"
 #include "sdk/analytics/AnalyticsServices.h"
@@ -52,6 +54,8 @@ void PrepareWorld(World& world, const Options& opt) {
     world.Service<AnalyticsServices>().Open(opt.dataFolder);
     world.Service<AdsServices>().Open(opt.dataFolder, opt.ads);
     world.Service<ClipLibrary>().Open(opt.dataFolder);
+    // The player's graphics quality holds from the first frame, also in a run started straight in a level.
+    world.Service<QualitySettings>().SetQualityLevel(PrefsManager::GetGameQuality());
 }
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -124,7 +128,7 @@ int RunDesktop(Options opt, Clock::time_point processStart, std::unique_ptr<Desk
         }
     }
     RunResult result = runner.Result();
-    if (demo) result.result = closed ? "closed" : "stopped";
+    if (demo) result.result = closed ? (session->quitRequested() ? "quit" : "closed") : "stopped";
     std::string extras;
     if (firstFrameMs) {
         char buf[48];

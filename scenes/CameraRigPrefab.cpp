@@ -12,7 +12,7 @@
 #include "game/cameras/CameraMouseDrag.h"
 #include "game/cameras/InteriorCameraMarker.h"
 #include "game/cameras/RigCameraFollow.h"
-#include "game/saved_progress/PrefsManager.h"
+#include "game/menus/DogSelectionManager.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ GameObject* Panel(World& w, GameObject* parent, const char* name, Vector2 min, V
 
 const VehicleDef* SelectedVehicleDef(const std::vector<VehicleDef>& vehicles) {
     if (vehicles.empty()) return nullptr;
-    const int index = PrefsManager::GetSelectedPlayerValue();
+    // Framed for the vehicle the level will play: a locked choice falls back like the spawn does.
+    const int index = DogSelectionManager::PlayableVehicle(static_cast<int>(vehicles.size()));
     return index >= 0 && index < static_cast<int>(vehicles.size()) ? &vehicles[static_cast<size_t>(index)]
                                                                     : &vehicles.front();
 }

@@ -393,6 +393,15 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         m.DoubleRewardBtn = doubleReward;
     });
 
+    // ---- screens a keyboard or pad player moves through (focus, Esc / B for back) ----
+    MarkScreen(objective, "Objective", okButton, okButton);
+    MarkScreen(pause, "Pause", resume, resume);
+    MarkScreen(timeUp, "TimeUp", timeUpHome, moreTime);
+    MarkScreen(freeRevive, "FreeRevive", nullptr, continueButton);
+    MarkScreen(review, "VideoRevive", nullptr, watch);
+    MarkScreen(fail, "LevelFail", failHome, failRestart);
+    MarkScreen(complete, "LevelComplete", home, next);
+
     // ---- a continue panel shown on request ----
     GameObject* continuePanel = Overlay(w, screens, "ContinuePannel", {560, 240}, body, "Continue");
     Label(w, body, "Message", "Get ready to drive on.", 26, kCentre, {0, -10}, {500, 60});

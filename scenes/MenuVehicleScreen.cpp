@@ -147,7 +147,7 @@ VehicleCanvas BuildVehicleCanvas(World& w, const std::vector<VehicleDef>& vehicl
     Label(w, out.successPannel, "Text", "", 26, kCentre, {0, 0}, {680, 64}, TextAnchor::MiddleCenter, true);
     out.successPannel->SetActive(false);
 
-    MarkScreen(canvas, "VehicleSelection", out.VehicleBackButton);
+    MarkScreen(canvas, "VehicleSelection", out.VehicleBackButton, out.Play);
     return out;
 }
 

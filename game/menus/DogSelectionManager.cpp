@@ -425,7 +425,11 @@ void DogSelectionManager::BackFromLevelScreen() {
     Click();
     if (PrefsManager::GetGameMode() == "free") {
         Show(menuCanvas, true);
-        if (MainMenuManager* menu = MainMenuManager::instance.get()) Show(menu->ModeSelection, true);
+        if (MainMenuManager* menu = MainMenuManager::instance.get()) {
+            Show(menu->ModeSelection, true);
+            // FreeMode hid the mode cards on the way here; without them the panel is empty.
+            Show(menu->Modes, true);
+        }
     } else {
         Show(levelSelectionCanvas, true);
     }

@@ -1,5 +1,6 @@
 #include "game/menus/LevelSelecionHandler.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/SceneLoader.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
 #include "game/ads/Adscaller_Qn.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
@@ -94,6 +96,18 @@ void LevelSelecionHandler::OnEnable() {
         ScrollTo(scrollView2, PrefsManager::GetParkingModeLevelLocking(), kParkingScroll);
     }
     RefreshSkipButton();
+    FocusCurrentLevel(selectMode);
+}
+
+void LevelSelecionHandler::FocusCurrentLevel(int selectMode) {
+    // A pad player lands on the level they are most likely to play next.
+    UiScreen* screen = GetComponent<UiScreen>();
+    if (!screen || (selectMode != 0 && selectMode != 1)) return;
+    const std::vector<Ref<GameObject>>& buttons = selectMode == 0 ? LevelContent : LevelContentParking;
+    if (buttons.empty()) return;
+    const int current = std::clamp(UnlockCounter(selectMode), 1, static_cast<int>(buttons.size()));
+    if (GameObject* button = buttons[static_cast<size_t>(current - 1)].get())
+        screen->firstFocus = button->GetComponent<Button>();
 }
 
 void LevelSelecionHandler::OnDisable() {

@@ -71,4 +71,6 @@ public:
 
 private:
     void RefreshSkipButton();
+    /// The current level's button is the one focused first.
+    void FocusCurrentLevel(int selectMode);
 };

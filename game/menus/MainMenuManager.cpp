@@ -63,6 +63,9 @@ void MainMenuManager::Start() {
     const float volume = PrefsManager::GetSound();
     AudioListener::SetVolume(world(), volume);
     if (Slider* slider = volume_value.get()) slider->SetValue(volume);
+    // A muted profile offers the unmute button, not a second mute.
+    Show(soundOn, volume == 0);
+    Show(soundOff, volume != 0);
     time().SetTimeScale(1);
     ShowCoins();
 

@@ -39,7 +39,7 @@ struct Outcome {
 /// off in the child, as the GL driver keeps memory until the process ends.
 Outcome Shell(const fs::path& dir, const std::string& command) {
     const fs::path log = dir / "log.txt";
-    const std::string full = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + command + " >'" + log.string() +
+    const std::string full = "SDL_AUDIODRIVER=dummy CRUDEHAUL_NO_URL_OPEN=1 ASAN_OPTIONS=detect_leaks=0 " + command + " >'" + log.string() +
                              "' 2>&1";
     Outcome r;
     const int raw = std::system(full.c_str());
@@ -160,6 +160,43 @@ TEST_F(DesktopScreenshot, PlainStartShowsTheSplashWithItsTitle) {
     EXPECT_GT(titleOrange, titleSamples / 10) << titleOrange << " of " << titleSamples << " title samples are orange";
     EXPECT_LT(titleOrange, titleSamples * 7 / 10) << "the title band is one block of colour";
     EXPECT_GT(darkSamples, samples / 2) << darkSamples << " of " << samples << " samples are the dark backdrop";
+}
+
+TEST_F(DesktopScreenshot, MenuShowsItsTitleAndPlayButtonOnceThePrivacyDialogIsAccepted) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path png = dir / "out.png";
+    const fs::path script = dir / "accept.txt";
+    std::ofstream(script) << "0.3 press AcceptPolicyButton\n";
+    const Outcome r = Shell(dir, "xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                     Game("--scene MenuScene --max-seconds 1.5 --input '" + script.string() +
+                                          "' --screenshot '" + png.string() + "'"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("screen \"MainMenu\" opened"), std::string::npos) << r.output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr) << stbi_failure_reason();
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    const auto orange = [](Pixel p) { return p.r > 200 && p.g > 120 && p.g < 190 && p.b < 90; };
+    const auto green = [](Pixel p) { return p.g > 140 && p.r < 110 && p.b < 120; };
+    int title = 0, titleSamples = 0, play = 0, playSamples = 0;
+    for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4) {
+            const unsigned char* q = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            const Pixel p{q[0], q[1], q[2]};
+            // The title in the top-left corner; the Play button in the middle, no dialog over it.
+            if (y >= h * 6 / 100 && y < h * 15 / 100 && x >= w * 3 / 100 && x < w * 35 / 100) {
+                ++titleSamples;
+                title += orange(p);
+            }
+            if (y >= h * 36 / 100 && y < h * 48 / 100 && x >= w * 38 / 100 && x < w * 62 / 100) {
+                ++playSamples;
+                play += green(p);
+            }
+        }
+    stbi_image_free(data);
+    EXPECT_GT(title, titleSamples / 10) << title << " of " << titleSamples << " title samples are orange";
+    EXPECT_GT(play, playSamples * 6 / 10) << play << " of " << playSamples << " samples of the Play button are green";
 }
 
 TEST_F(DesktopScreenshot, ScreenshotIntoAMissingFolderIsRefusedAtOnce) {

@@ -53,6 +53,7 @@ TEST_P(CameraRigScene, AfterTheStartTheOneDrawingCameraIsBehindAndAboveTheTruckL
     PrefsManager::SetLevelMode(std::string(c.mode) == "ParkingMode" ? 1 : 0);
     PrefsManager::SetCurrentLevel(c.level);
     PrefsManager::SetSelectedPlayerValue(c.vehicle);
+    if (c.vehicle > 0) PrefsManager::SetPlayerState(c.vehicle, 1);  // a level plays only vehicles the profile owns
     PrefsManager::SetCameraValuePref(c.storedCamera);
     const GameplayScene scene = BuildGamePlayOffroad(w);
     w.RunFrames(75);
