@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
                                                           "only saved)")
                                ->check(CLI::IsMember({"challange", "ParkingMode", "free"}));
     CLI::Option* levelOpt = app.add_option("--level", level, "Level number to play (saved; 1-25 objective, 1-40 parking)");
-    CLI::Option* vehicleOpt = app.add_option("--vehicle", vehicle, "Vehicle number to drive (saved; 0 is the first; a locked one is not played)");
+    CLI::Option* vehicleOpt = app.add_option("--vehicle", vehicle, "Vehicle number to drive (saved; 0 is the first; one the profile has not opened is lent for this run)");
     app.add_flag("--autopilot", run.autopilot,
                  "Let the autopilot play: through the menu to the next level (without --mode, --level, "
                  "--vehicle), drive the level and press the screens' buttons");

@@ -196,7 +196,16 @@ bool Runner::Start(std::string& error) {
         if (*options_.mode != kModeFree) PrefsManager::SetLevelMode(*options_.mode == kModeParking ? 1 : 0);
     }
     if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
-    if (options_.vehicle) PrefsManager::SetSelectedPlayerValue(*options_.vehicle);
+    if (options_.vehicle) {
+        const int vehicle = *options_.vehicle;
+        PrefsManager::SetSelectedPlayerValue(vehicle);
+        // A vehicle the profile has not opened is lent for this run, as the showroom's trial
+        // lends one: it is played once and the profile gains nothing.
+        if (vehicle > 0 && PrefsManager::GetPlayerState(vehicle) != 1) {
+            PrefsManager::SetTryAnimalNo(vehicle);
+            PrefsManager::SetTryAnimal(1);
+        }
+    }
     mode_ = PrefsManager::GetGameMode();
     level_ = PrefsManager::GetCurrentLevel();
     vehicle_ = PrefsManager::GetSelectedPlayerValue();

@@ -90,6 +90,18 @@ TEST_F(RunnerCli, AutopilotRunOfARealLevelEndsWithItsResultLine) {
     EXPECT_EQ(again.result["frames"], 2);
 }
 
+TEST_F(RunnerCli, AVehicleTheProfileHasNotOpenedIsLentForThatRunOnly) {
+    const Outcome lent = Game("--headless --mode challange --level 1 --vehicle 3 --frames 5");
+    ASSERT_EQ(lent.status, 0) << lent.out << lent.err;
+    EXPECT_NE(lent.out.find("level started: challange level 1, vehicle 3"), std::string::npos) << lent.out;
+    EXPECT_EQ(lent.result["vehicle"], 3) << lent.out;
+
+    // The next run without the option is not given the truck: the profile still owns only vehicle 0.
+    const Outcome again = Game("--headless --scene GamePlayOffroad --frames 2");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.result["vehicle"], 0) << again.out;
+}
+
 TEST_F(RunnerCli, ScriptedInputFromAFileDrives) {
     std::ofstream(dir / "drive.txt") << "# close the objective panel, full gas, then let go\n0.2 press OkButton\n0.3 button Gas down\n4 button Gas up\n";
     const Outcome r = Game("--headless --mode challange --level 1 --input '" + (dir / "drive.txt").string() +
