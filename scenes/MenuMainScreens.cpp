@@ -89,8 +89,7 @@ void BuildModeSelection(World& w, GameObject* canvas, Panels& p, GameObject*& ba
     cards[0] = ModeCard(w, p.Modes, "ChallangeModeButton", "Objective",
                         "25 levels: couple the tanker, fill it at the refinery and deliver it before the clock runs out.",
                         -360, Color{0.55f, 0.33f, 0.06f, 1});
-    GameObject* picture = TankerPicture(w, cards[0], {0, 30});
-    picture->transform().SetLocalScale({0.62f, 0.62f, 1});
+    TankerPicture(w, cards[0], {0, 30}, 0.62f);
     cards[1] = ModeCard(w, p.Modes, "ParkingModeButton", "Parking",
                         "40 levels: park the rig in its bay without touching a barrier. Opens at objective level 5.", 0,
                         Color{0.16f, 0.33f, 0.6f, 1});

@@ -161,17 +161,19 @@ void MarkScreen(GameObject* go, const std::string& screenName, GameObject* back,
     });
 }
 
-GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos) {
-    GameObject* rig = Widget(w, parent, "Tanker", kCentre, pos, {420, 120});
-    Paint(Widget(w, rig, "Tank", kCentre, {-60, 10}, {260, 70}), kSteelGrey, false);
-    Paint(Widget(w, rig, "TankStripe", kCentre, {-60, 8}, {260, 10}), kAccent, false);
-    Paint(Widget(w, rig, "Chassis", kCentre, {0, -32}, {400, 12}), kTyreBlack, false);
-    Paint(Widget(w, rig, "Cab", kCentre, {140, 0}, {90, 80}), kAccent, false);
-    Paint(Widget(w, rig, "Window", kCentre, {158, 16}, {40, 30}), kBand, false);
+GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos, float scale) {
+    // Laid out at full size and scaled here: the widget tree places children by size, not by scale.
+    const auto at = [scale](float x, float y) { return Vector2{x * scale, y * scale}; };
+    GameObject* rig = Widget(w, parent, "Tanker", kCentre, pos, at(420, 120));
+    Paint(Widget(w, rig, "Tank", kCentre, at(-60, 10), at(260, 70)), kSteelGrey, false);
+    Paint(Widget(w, rig, "TankStripe", kCentre, at(-60, 8), at(260, 10)), kAccent, false);
+    Paint(Widget(w, rig, "Chassis", kCentre, at(0, -32), at(400, 12)), kTyreBlack, false);
+    Paint(Widget(w, rig, "Cab", kCentre, at(140, 0), at(90, 80)), kAccent, false);
+    Paint(Widget(w, rig, "Window", kCentre, at(158, 16), at(40, 30)), kBand, false);
     for (const float x : {-150.0f, -110.0f, 105.0f, 160.0f}) {
-        GameObject* wheel = Widget(w, rig, "Wheel", kCentre, {x, -44}, {36, 36});
+        GameObject* wheel = Widget(w, rig, "Wheel", kCentre, at(x, -44), at(36, 36));
         Paint(wheel, kTyreBlack, false);
-        Paint(Widget(w, wheel, "Hub", kCentre, {0, 0}, {12, 12}), kSteelGrey, false);
+        Paint(Widget(w, wheel, "Hub", kCentre, {0, 0}, at(12, 12)), kSteelGrey, false);
     }
     return rig;
 }

@@ -22,7 +22,7 @@ inline const Color kTextLight{0.96f, 0.96f, 0.96f, 1};
 inline const Color kControl{0.12f, 0.14f, 0.18f, 0.8f};
 /// Behind an overlay's window: dims and blocks what is under it.
 inline const Color kDim{0, 0, 0, 0.55f};
-inline const Color kWindow{0.09f, 0.11f, 0.15f, 0.94f};
+inline const Color kWindow{0.09f, 0.11f, 0.15f, 1};
 inline const Color kBlue{0.22f, 0.47f, 0.82f, 1};
 inline const Color kGreen{0.2f, 0.66f, 0.32f, 1};
 inline const Color kRed{0.82f, 0.22f, 0.2f, 1};
@@ -76,7 +76,7 @@ GameObject* CoinIcon(World& w, GameObject* parent, Vector2 anchor, Vector2 pos, 
 void MarkScreen(GameObject* go, const std::string& screenName, GameObject* back, GameObject* firstFocus = nullptr);
 
 /// A tanker truck in side view drawn in panels ("Tanker", 420 × 120), facing right, centred on `pos`.
-GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos);
+GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos, float scale = 1);
 
 /// Adds `fn` to the Button on `button`.
 void OnPress(GameObject* button, std::function<void()> fn);
