@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/common/ShowObject.h"
+#include "game/menus/ModeLockIcon.h"
 #include "game/menus/StoreScript.h"
 #include "game/saved_progress/Data.h"
 #include "scenes/MenuScreens.h"
@@ -100,6 +101,16 @@ void BuildModeSelection(World& w, GameObject* canvas, Panels& p, GameObject*& ba
                         "Roam the hills and collect coins against the clock. Opens at parking level 5.", 360,
                         Color{0.15f, 0.45f, 0.24f, 1});
     for (int i = 0; i < 3; ++i) CoinIcon(w, cards[2], kCentre, {-50.0f + 50.0f * static_cast<float>(i), 30}, 40);
+    // A padlock in the corner of each card whose mode is still locked.
+    const std::pair<GameObject*, ModeLockIcon::Mode> locked[] = {{cards[1], ModeLockIcon::Mode::Parking},
+                                                                 {cards[2], ModeLockIcon::Mode::Free}};
+    for (const auto& [card, mode] : locked) {
+        GameObject* icon = Padlock(w, card, "ModeLock", {128, 128}, {40, 50});
+        card->AddComponentWith<ModeLockIcon>([&, m = mode](ModeLockIcon& l) {
+            l.mode = m;
+            l.icon = icon;
+        });
+    }
     back = MakeButton(w, body, "ModeBackButton", "Back", {0.5f, 0}, {0, 28}, {}, kControl);
     MarkScreen(p.ModeSelection, "ModeSelection", back, cards[0]);
 }

@@ -80,6 +80,8 @@ void DogSelectionManager::RedirectToDogSelection() {
     Show(dogSelectionCanvas, true);
     Show(levelSelectionCanvas, false);
     Show(menuCanvas, false);
+    // The screen's balance is otherwise written only by a purchase: show it as the screen opens.
+    SetText(coinText, std::to_string(PrefsManager::GetCoinsValue()));
 
     // Fewer vehicles than when it was written: the newest one there is stands in.
     if (PrefsManager::GetLastJeepUnlock() >= vehicleCount())

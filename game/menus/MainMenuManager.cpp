@@ -124,9 +124,17 @@ void MainMenuManager::ChallangeMode(int modselect) {
     ModeSelected(modselect);
 }
 
+bool MainMenuManager::ParkingModeOpen() {
+    return PrefsManager::GetLevelLocking() > 4 || PrefsManager::GetParkingModeStatus() == 1;
+}
+
+bool MainMenuManager::FreeModeOpen() {
+    return PrefsManager::GetParkingModeLevelLocking() > 4 || PrefsManager::GetFreeModeStatus() == 1;
+}
+
 void MainMenuManager::ModeSelected(int modselect) {
     if (modselect == 1) {
-        if (PrefsManager::GetLevelLocking() <= 4 && PrefsManager::GetParkingModeStatus() != 1) {
+        if (!ParkingModeOpen()) {
             Show(errorParkingMode, true);
             return;
         }
@@ -145,7 +153,7 @@ void MainMenuManager::ModeSelected(int modselect) {
 }
 
 void MainMenuManager::FreeMode() {
-    if (PrefsManager::GetParkingModeLevelLocking() <= 4 && PrefsManager::GetFreeModeStatus() != 1) {
+    if (!FreeModeOpen()) {
         Show(errorFreeMode, true);
         return;
     }

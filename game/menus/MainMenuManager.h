@@ -107,6 +107,11 @@ public:
     /// Reward code 14.
     void UnlockFreeModeOnVideo();
 
+    /// The parking list opens once objective level 5 is unlocked or its video was watched.
+    static bool ParkingModeOpen();
+    /// Free roam opens once parking level 5 is unlocked or its video was watched.
+    static bool FreeModeOpen();
+
     /// A claim of the daily-reward calendar (day 1 to 7; other days grant nothing).
     void Claim(int Day);
 

@@ -166,9 +166,10 @@ TEST_F(DesktopScreenshot, MenuShowsItsTitleAndPlayButtonOnceThePrivacyDialogIsAc
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path png = dir / "out.png";
     const fs::path script = dir / "accept.txt";
-    std::ofstream(script) << "0.3 press AcceptPolicyButton\n";
+    // Late enough for the first frame of a busy machine: a press before the dialog is up misses it.
+    std::ofstream(script) << "1 press AcceptPolicyButton\n";
     const Outcome r = Shell(dir, "xvfb-run -a -s '-screen 0 1280x720x24' " +
-                                     Game("--scene MenuScene --max-seconds 1.5 --input '" + script.string() +
+                                     Game("--scene MenuScene --max-seconds 2.5 --input '" + script.string() +
                                           "' --screenshot '" + png.string() + "'"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("screen \"MainMenu\" opened"), std::string::npos) << r.output;

@@ -184,8 +184,10 @@ TEST_F(ShowroomTest, AFreshInstallOpensOnVehicleZeroWhichIsAlwaysOpenAndHasNoPri
     EXPECT_EQ(DogSelectionManager::instance.get(), d);
     PrefsManager::SetPlayerState(0, 0);
     PrefsManager::SetLastJeepUnlock(0);
+    PrefsManager::SetCoinsValue(1234);
     d->RedirectToDogSelection();
 
+    EXPECT_EQ(d->coinText->text, "1234") << "the balance shows as the screen opens";
     EXPECT_TRUE(env->activeSelf());
     EXPECT_TRUE(canvas->activeSelf());
     EXPECT_FALSE(menuCanvas->activeSelf());

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/DogSelectionManager.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/ModeLockIcon.h"
 #include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "sdk/dailyreward/DailyRewardCalendar.h"
@@ -378,4 +379,29 @@ TEST_F(MainMenuTest, DialogsPrivacyPagesAndQuit) {
     m->Yes();
     EXPECT_TRUE(w.quitRequested());
     EXPECT_FALSE(Clicked());
+}
+
+TEST_F(MainMenuTest, ModeCardPadlocksShowWhileTheirModeIsLockedAndGoAsItOpens) {
+    MainMenuManager* m = MakeMenu();
+    GameObject* parkingIcon = Panel("ParkingLock", true, m->Modes.get());
+    GameObject* freeIcon = Panel("FreeLock", true, m->Modes.get());
+    m->Modes->AddComponentWith<ModeLockIcon>([&](ModeLockIcon& l) { l.icon = parkingIcon; });
+    m->Modes->AddComponentWith<ModeLockIcon>([&](ModeLockIcon& l) {
+        l.mode = ModeLockIcon::Mode::Free;
+        l.icon = freeIcon;
+    });
+    m->PlayButtonClick();  // the mode choice opens
+    w.Step();
+    EXPECT_TRUE(parkingIcon->activeSelf());
+    EXPECT_TRUE(freeIcon->activeSelf());
+
+    PrefsManager::SetLevelLocking(5);  // objective level 5 unlocked: parking opens
+    w.Step();
+    EXPECT_FALSE(parkingIcon->activeSelf());
+    EXPECT_TRUE(freeIcon->activeSelf());
+
+    Data::AdType = 14;  // free roam's video
+    Data::RewardedAdWatched();
+    w.Step();
+    EXPECT_FALSE(freeIcon->activeSelf());
 }
