@@ -34,7 +34,7 @@ const Color kLockShade{0.02f, 0.02f, 0.03f, 0.62f};
 
 /// One level button, built locked: lock and badge shown, both markers hidden, the
 /// button not interactable. Children by position: 0 "Face", 1 "Current", 2 "Lock",
-/// 3 "Open", 4 "Badge", 5 "Number".
+/// 3 "Open", 4 "<button>Badge" ("Level7Badge"), 5 "Number".
 GameObject* LevelButton(World& w, GameObject* row, const std::string& name, int id, float x, Color face) {
     GameObject* b = Widget(w, row, name, {0, 0.5f}, {x, 0}, kLevelButton);
     Paint(b, kLevelEdge);
@@ -63,8 +63,9 @@ GameObject* LevelButton(World& w, GameObject* row, const std::string& name, int 
     Label(w, open, "Caption", "OPEN", 20, kCentre, {0, 0}, {kLevelButton.x - 24, 30}, TextAnchor::MiddleCenter, true);
     open->SetActive(false);
 
-    // Play it once for a video: a small button of its own on the locked face.
-    GameObject* badge = Widget(w, b, "Badge", {0.5f, 0}, {0, 10}, {kLevelButton.x - 20, 36});
+    // Play it once for a video: a small button of its own on the locked face, named after
+    // its level ("Level7Badge") so scripts can press it.
+    GameObject* badge = Widget(w, b, b->name + "Badge", {0.5f, 0}, {0, 10}, {kLevelButton.x - 20, 36});
     Paint(badge, kBlue);
     PlayMark(w, badge, {-36, 0}, 18);
     Label(w, badge, "Caption", "Video", 20, kCentre, {12, 0}, {80, 36}, TextAnchor::MiddleCenter, true);

@@ -1,9 +1,8 @@
 #include "game/level_play/LevelCompleteScript.h"
 
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/common/SceneChange.h"
 #include "game/common/ShowObject.h"
 #include "game/level_play/CounterUp.h"
 #include "game/level_play/LevelManger.h"
@@ -90,13 +89,5 @@ void LevelCompleteScript::RedirectHome() {
 }
 
 void LevelCompleteScript::Load(const char* scene) {
-    GameObject* screen = LOADING.get();
-    if (SceneLoader* loader = screen ? screen->GetComponentInChildren<SceneLoader>(true) : nullptr) {
-        loader->LoadScene(scene);
-        return;
-    }
-    // Without a loading screen the player must still leave the finished level.
-    Log::Warning(std::string("LevelCompleteScript: no scene loader under LOADING; loading \"") + scene +
-                 "\" directly");
-    if (SceneManager* scenes = world().FindService<SceneManager>()) scenes->LoadScene(scene);
+    LoadThroughLoadingScreen(world(), LOADING, scene, "LevelCompleteScript", "LOADING");
 }

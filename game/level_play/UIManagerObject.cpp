@@ -5,8 +5,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdOnNoTouch.h"
@@ -14,6 +12,7 @@
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
+#include "game/common/SceneChange.h"
 #include "game/common/ShowObject.h"
 #include "game/level_play/CounterUp.h"
 #include "game/level_play/LevelManger.h"
@@ -315,15 +314,7 @@ void UIManagerObject::ReplayButtonEvent() {
 void UIManagerObject::LeaveFor(const std::string& scene) {
     CancelInvoke("SetTimeZero");
     time().SetTimeScale(1);
-    Show(Loading, true);
-    SceneLoader* loader = Loading ? Loading->GetComponentInChildren<SceneLoader>(true) : nullptr;
-    if (loader) {
-        loader->LoadScene(scene);
-        return;
-    }
-    // Without its loading screen the level must still be left, not leave the player stuck.
-    Log::Warning("UIManagerObject: no scene loader under Loading; loading '" + scene + "' directly");
-    world().Service<SceneManager>().LoadScene(scene);
+    LoadThroughLoadingScreen(world(), Loading, scene, "UIManagerObject", "Loading");
 }
 
 // ---- dialog bubbles ----

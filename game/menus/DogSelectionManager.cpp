@@ -6,14 +6,13 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/ads/WatchVideoToUnlockCar.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
+#include "game/common/SceneChange.h"
 #include "game/common/ShowObject.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/SoundManager.h"
@@ -401,15 +400,7 @@ void DogSelectionManager::ForTutorialPlay() {
 }
 
 void DogSelectionManager::LoadGameplay() {
-    GameObject* screen = LOADING.get();
-    if (SceneLoader* loader = screen ? screen->GetComponentInChildren<SceneLoader>(true) : nullptr) {
-        loader->LoadScene(kGameplayScene);
-        return;
-    }
-    // Without a loading screen the level must still start.
-    Log::Warning(std::string("DogSelectionManager: no scene loader under LOADING; loading \"") + kGameplayScene +
-                 "\" directly");
-    if (SceneManager* scenes = world().FindService<SceneManager>()) scenes->LoadScene(kGameplayScene);
+    LoadThroughLoadingScreen(world(), LOADING, kGameplayScene, "DogSelectionManager", "LOADING");
 }
 
 // ---- leaving ----

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -13,6 +11,7 @@
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
+#include "game/common/SceneChange.h"
 #include "game/common/ShowObject.h"
 #include "game/level_play/LevelManger.h"
 #include "game/menus/DogSelectionManager.h"
@@ -133,16 +132,7 @@ void LevelSelecionHandler::FreeMode() {
     Click();
     Show(Modes, false);
     PrefsManager::SetGameMode("free");
-    Show(loading, true);
-    GameObject* screen = loading.get();
-    if (SceneLoader* loader = screen ? screen->GetComponentInChildren<SceneLoader>(true) : nullptr) {
-        loader->LoadScene(kGameplayScene);
-        return;
-    }
-    // Without a loading screen the player must still get to the level.
-    Log::Warning(std::string("LevelSelecionHandler: no scene loader under loading; loading \"") + kGameplayScene +
-                 "\" directly");
-    if (SceneManager* scenes = world().FindService<SceneManager>()) scenes->LoadScene(kGameplayScene);
+    LoadThroughLoadingScreen(world(), loading, kGameplayScene, "LevelSelecionHandler", "loading");
 }
 
 void LevelSelecionHandler::ChallangeMode(int modselect) {

@@ -307,7 +307,7 @@ TEST_F(MenuSceneTest, LevelButtonsAreBuiltLockedWithTheirSixPartsInOrder) {
         ASSERT_NE(b, nullptr);
         ASSERT_EQ(b->transform().childCount(), 6);
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(ChildOf(b, i)->name, parts[i]);
+            EXPECT_EQ(ChildOf(b, i)->name, i == 4 ? std::string(name) + parts[i] : std::string(parts[i]));
             EXPECT_EQ(ChildOf(b, i)->activeSelf(), shown[i]) << parts[i];
         }
         EXPECT_FALSE(b->GetComponent<Button>()->interactable);
