@@ -96,24 +96,24 @@ VehicleCanvas BuildVehicleCanvas(World& w, const std::vector<VehicleDef>& vehicl
         }
 
     // The specification bars, left, over the buttons' row; each bar's first child is its Filled image.
-    GameObject* specs = Widget(w, canvas, "Specs", {0, 0}, {30, 124}, {380, 214});
-    Paint(specs, kPanel, false);
-    struct Spec {
+    GameObject* stats = Widget(w, canvas, "Stats", {0, 0}, {30, 124}, {380, 214});
+    Paint(stats, kPanel, false);
+    struct StatBar {
         const char* bar;
         const char* caption;
         Color colour;
     };
-    const Spec spec[4] = {{"SpeedBar", "Speed", kGold},
-                          {"PowerBar", "Power", kAccent},
-                          {"BrakeBar", "Brake", kRed},
-                          {"HandlingBar", "Handling", kGreen}};
+    const StatBar statBars[4] = {{"SpeedBar", "Speed", kGold},
+                                 {"PowerBar", "Power", kAccent},
+                                 {"BrakeBar", "Brake", kRed},
+                                 {"HandlingBar", "Handling", kGreen}};
     for (int i = 0; i < 4; ++i) {
         const float y = -24.0f - 46.0f * static_cast<float>(i);
-        Label(w, specs, std::string(spec[i].caption) + "Caption", spec[i].caption, 22, {0, 1}, {20, y}, {120, 30},
-              TextAnchor::MiddleLeft, true);
-        GameObject* bar = Widget(w, specs, spec[i].bar, {0, 1}, {140, y - 5}, {220, 20});
+        Label(w, stats, std::string(statBars[i].caption) + "Caption", statBars[i].caption, 22, {0, 1}, {20, y},
+              {120, 30}, TextAnchor::MiddleLeft, true);
+        GameObject* bar = Widget(w, stats, statBars[i].bar, {0, 1}, {140, y - 5}, {220, 20});
         Paint(bar, kTrack, false);
-        FillImage(Stretch(w, bar, "Filled"), spec[i].colour, FillMethod::Horizontal)->SetFillAmount(0);
+        FillImage(Stretch(w, bar, "Filled"), statBars[i].colour, FillMethod::Horizontal)->SetFillAmount(0);
         bar->AddComponent<filled>();
         out.bars.push_back(bar);
     }
