@@ -318,7 +318,7 @@ void UiRenderer::DrawMediationDebugger(MediationService& mediation, float points
     const float k = scale_;
     const ImVec2 a(std::max(20.0f, (pointsW - 900 * k) * 0.5f), std::max(20.0f, (pointsH - 560 * k) * 0.5f));
     const ImVec2 b(pointsW - a.x, pointsH - a.y);
-    dl->AddRectFilled(a, b, IM_COL32(28, 32, 40, 250), 12 * k);
+    dl->AddRectFilled(a, b, IM_COL32(28, 32, 40, 255), 12 * k);
     dl->AddRect(a, b, IM_COL32(120, 130, 150, 255), 12 * k, 0, 2 * k);
 
     ImFont* title = bold_ ? bold_ : ImGui::GetFont();
@@ -340,7 +340,8 @@ void UiRenderer::DrawMediationDebugger(MediationService& mediation, float points
                 10 * k, 0, 4 * k);
 
     // One row per ad unit: its format, its unit id and what it is doing.
-    const float col1 = a.x + pad, col2 = a.x + pad + 200 * k, col3 = a.x + pad + 500 * k;
+    // Room for a placeholder unit id ("ENTER_BANNER_AD_UNIT_ID_HERE") before the state.
+    const float col1 = a.x + pad, col2 = a.x + pad + 170 * k, col3 = a.x + pad + 560 * k;
     float y = a.y + pad + big * 1.2f + text * 2.2f;
     const float rowH = text * 1.6f;
     dl->AddText(title, text, ImVec2(col1, y), IM_COL32(170, 180, 200, 255), "Format");
