@@ -15,6 +15,7 @@
 #include "game/menus/DogSelectionManager.h"
 #include "game/menus/LevelLockingCheck.h"
 #include "game/menus/LevelSelecionHandler.h"
+#include "scenes/ChapterLocks.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/ScreenWidgets.h"
 #include "scenes/content/LevelDef.h"
@@ -154,6 +155,7 @@ LevelCanvas BuildLevelCanvas(World& w, const MainCanvas& main, const LoadingScre
     GameObject* tabs = Widget(w, objective.panel, "Chapters", {0.5f, 0}, {0, 16}, {560, 50});
     GameObject* desert = ChapterTab(w, tabs, "Desertmode", "Desert: 11 to 20", -140);
     GameObject* snow = ChapterTab(w, tabs, "snowmode", "Snow: 21 to 25", 140);
+    tabs->AddComponent<ChapterLocks>();
 
     GameObject* skip = Widget(w, canvas, "SkipLevelButton", {0.5f, 0}, {0, 40}, {360, 64});
     Paint(skip, kGreen);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -341,6 +343,20 @@ TEST_F(MenuSceneTest, AnOpenLevelsPressStoresItAndOpensTheVehicleSelection) {
     EXPECT_TRUE(Get("dogSelectionCanvas")->activeInHierarchy());
     EXPECT_TRUE(Get("Env")->activeInHierarchy());
     EXPECT_FALSE(Get("levelSelectionCanvas")->activeInHierarchy());
+}
+
+TEST_F(MenuSceneTest, TheChapterTabsOpenTheirLocksOnceTheirFirstLevelIsReached) {
+    for (const auto& [unlocked, desertOpen, snowOpen] : {std::tuple{10, false, false}, std::tuple{11, true, false},
+                                                         std::tuple{21, true, true}}) {
+        SCOPED_TRACE(unlocked);
+        PrefsManager::SetLevelMode(0);
+        PrefsManager::SetLevelLocking(unlocked);
+        Get("levelSelectionCanvas")->SetActive(true);
+        w.Step();
+        EXPECT_EQ(ChildOf(Get("Desertmode"), 0)->activeSelf(), !desertOpen);
+        EXPECT_EQ(ChildOf(Get("snowmode"), 0)->activeSelf(), !snowOpen);
+        Get("levelSelectionCanvas")->SetActive(false);
+    }
 }
 
 TEST_F(MenuSceneTest, TheShowroomHoldsEveryVehicleAsAModelWithItsMarkerWhereContentSaysSo) {

@@ -1,0 +1,7 @@
+#include "scenes/ChapterLocks.h"
+
+#include "game/menus/LevelSelecionHandler.h"
+
+void ChapterLocks::OnEnable() {
+    if (LevelSelecionHandler* handler = LevelSelecionHandler::instance.get()) handler->UnlockModes();
+}
