@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ads/RewardedAdsController.h"
 #include "game/level_play/CounterUp.h"
 #include "game/level_play/FailContinueTimer.h"
 #include "game/level_play/LevelCompleteScript.h"
@@ -368,7 +367,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     Text* reward = row(body, "Reward", "RewardText", -270);
     Text* balance = row(body, "Balance", "BalanceText", -315);
     GameObject* doubleReward =
-        MakeButton(w, body, "DoubleRewardButton", "2x Reward (Video)", {0.5f, 0}, {0, 110}, [] { RequestVideo(4); },
+        MakeButton(w, body, "DoubleRewardButton", "2x Reward (Video)", {0.5f, 0}, {0, 110}, [] { Data::RequestRewardedAd(4); },
                    kGreen, {300, 56});
     GameObject* allButton = Widget(w, body, "AllButton", {0.5f, 0}, {0, 30}, {680, 60});
     GameObject* next = MakeButton(w, allButton, "NextButton", "Next", {1, 0.5f}, {0, 0}, {}, kGreen);

@@ -15,6 +15,7 @@
 #include "game/menus/DogSelectionManager.h"
 #include "game/menus/LevelLockingCheck.h"
 #include "game/menus/LevelSelecionHandler.h"
+#include "game/menus/SoundManager.h"
 #include "scenes/ChapterLocks.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/ScreenWidgets.h"
@@ -189,7 +190,7 @@ LevelCanvas BuildLevelCanvas(World& w, const MainCanvas& main, const LoadingScre
     // A chapter tab scrolls the objective list to the chapter's first level.
     const auto toLevel = [scroll = Ref<ScrollRect>(objective.scroll)](int level) {
         return [scroll, level] {
-            PlayClick();
+            SoundManager::PlayClick();
             if (ScrollRect* s = scroll.get())
                 s->SetHorizontalNormalizedPosition(static_cast<float>(level) * LevelSelecionHandler::kObjectiveScroll);
         };

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/ShowObject.h"
 #include "game/menus/ModeLockIcon.h"
+#include "game/menus/SoundManager.h"
 #include "game/menus/StoreScript.h"
 #include "game/saved_progress/Data.h"
 #include "scenes/MenuScreens.h"
@@ -379,7 +380,7 @@ MainCanvas BuildMainCanvas(World& w, const MenuContent& content) {
 
     const auto show = [](GameObject* panel) {
         return [ref = Ref<GameObject>(panel)] {
-            PlayClick();
+            SoundManager::PlayClick();
             Show(ref, true);
         };
     };
@@ -388,12 +389,8 @@ MainCanvas BuildMainCanvas(World& w, const MenuContent& content) {
             if (MainMenuManager* m = ref.get()) m->CloseAds(panel.get());
         };
     };
-    // The locked modes' videos go through the reward dispatcher on the persistent services.
-    const auto video = [&w](int adType) {
-        return [world = &w, adType] {
-            if (Data* d = world->FindObjectOfType<Data>()) d->RewardedAd(adType);
-        };
-    };
+    // The locked modes' videos go through the reward dispatcher.
+    const auto video = [](int adType) { return [adType] { Data::RequestRewardedAd(adType); }; };
     OnPress(play, Call(mm, &MainMenuManager::PlayButtonClick));
     OnPress(rowButtons[0], Call(mm, &MainMenuManager::ShowSettingsPanel));
     OnPress(rowButtons[1], Call(mm, &MainMenuManager::RateUsButtonEvent));
@@ -424,7 +421,7 @@ MainCanvas BuildMainCanvas(World& w, const MenuContent& content) {
     for (int k = 0; k < offers; ++k) OnPress(offerButtons[static_cast<size_t>(k)], Call(out.store, &StoreScript::ShowRewardedAd, k));
     OnPress(storeClose, hide(p.StorePanel));
     OnPress(claim, [ref = Ref<DailyRewardCalendar>(out.calendar)] {
-        PlayClick();
+        SoundManager::PlayClick();
         if (DailyRewardCalendar* c = ref.get()) c->Claim();
     });
     OnPress(dailyClose, hide(p.dailyreward));

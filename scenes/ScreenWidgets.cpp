@@ -6,9 +6,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
-#include "game/ads/RewardedAdsController.h"
-#include "game/menus/SoundManager.h"
-#include "game/saved_progress/Data.h"
 
 namespace screen_widgets {
 
@@ -180,15 +177,6 @@ GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos, float scale
 
 void OnPress(GameObject* button, std::function<void()> fn) {
     if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->onClick.AddListener(std::move(fn));
-}
-
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
-}
-
-void RequestVideo(int adType) {
-    Data::AdType = adType;
-    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
 }
 
 }  // namespace screen_widgets

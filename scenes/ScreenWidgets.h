@@ -80,8 +80,6 @@ GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos, float scale
 
 /// Adds `fn` to the Button on `button`.
 void OnPress(GameObject* button, std::function<void()> fn);
-/// The click every button of ours plays (when the sound manager is there).
-void PlayClick();
 
 /// Binds a parameterless operation of `target`, held by a Ref so a destroyed target is skipped.
 template <class T>
@@ -97,8 +95,5 @@ std::function<void()> Call(T* target, void (T::*op)(int), int value) {
         if (T* t = ref.get()) (t->*op)(value);
     };
 }
-
-/// Asks for a rewarded video granting `adType`, the way every video button of the game does.
-void RequestVideo(int adType);
 
 }  // namespace screen_widgets

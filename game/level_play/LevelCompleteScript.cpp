@@ -14,9 +14,6 @@ namespace {
 void HideBanner() {
     if (AdsManager* ads = AdsManager::Insatance.get()) ads->HideBanner();
 }
-void Click() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
-}
 }  // namespace
 
 void LevelCompleteScript::OnEnable() {
@@ -57,7 +54,7 @@ void LevelCompleteScript::NextButtonEvent() {
         return;
     }
     time().SetTimeScale(1);
-    Click();
+    SoundManager::PlayClick();
     const int next = PrefsManager::GetCurrentLevel() + 1;
     PrefsManager::SetCurrentLevel(next);
     PrefsManager::SetFirstTimeGame(1);
@@ -72,7 +69,7 @@ void LevelCompleteScript::ReplayButtonEvent() {
     oneTimeInstantiate = true;
     gameObject().SetActive(false);
     Load("GamePlayOffroad");
-    Click();
+    SoundManager::PlayClick();
     PrefsManager::SetFirstTimeGame(1);
     HideBanner();
 }
@@ -85,7 +82,7 @@ void LevelCompleteScript::RedirectHome() {
     if (GameObject* stars = starobj.get()) world().Destroy(stars);
     Show(LOADING, true);
     Load("MenuScene");
-    Click();
+    SoundManager::PlayClick();
 }
 
 void LevelCompleteScript::Load(const char* scene) {

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdOnNoTouch.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
 #include "game/common/SceneChange.h"
@@ -211,8 +210,7 @@ void UIManagerObject::FreeContinue() {
 void UIManagerObject::VideoContinue() {
     PlayClick();
     // As the video buttons of Data do: the grant of code 5 respawns the vehicle when the video pays.
-    Data::AdType = 5;
-    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
+    Data::RequestRewardedAd(5);
     Show(ReviewPanel, false);
     HideUi();
     isAnyPanel = false;
@@ -398,6 +396,4 @@ void UIManagerObject::HideUi() {
     // Flight sections hook in here: their controller shows its canvas again.
 }
 
-void UIManagerObject::PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
-}
+void UIManagerObject::PlayClick() { SoundManager::PlayClick(); }

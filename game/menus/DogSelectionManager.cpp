@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ads/RewardedAdsController.h"
 #include "game/ads/WatchVideoToUnlockCar.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
@@ -28,10 +27,6 @@ namespace {
 [[maybe_unused]] const bool kTryBound = Data::BindGrant(10, &DogSelectionManager::TryTruck);
 
 constexpr const char* kGameplayScene = "GamePlayOffroad";
-
-void Click() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
-}
 
 GameObject* Child(GameObject* obj, int index) {
     if (!obj || index < 0 || index >= obj->transform().childCount()) return nullptr;
@@ -74,7 +69,7 @@ int DogSelectionManager::PlayableVehicle(int vehicleCount) {
 // ---- opening the screen ----
 
 void DogSelectionManager::RedirectToDogSelection() {
-    Click();
+    SoundManager::PlayClick();
     Show(Env, true);
     Show(dogSelectionCanvas, true);
     Show(levelSelectionCanvas, false);
@@ -98,7 +93,7 @@ void DogSelectionManager::RedirectToDogSelection() {
 }
 
 void DogSelectionManager::SetLevelValue(int lValue) {
-    Click();
+    SoundManager::PlayClick();
     PrefsManager::SetCurrentLevel(lValue);
     RedirectToDogSelection();
 }
@@ -108,7 +103,7 @@ void DogSelectionManager::LoadGamePlay() { RedirectToDogSelection(); }
 // ---- browsing ----
 
 void DogSelectionManager::OnNextPressed() {
-    Click();
+    SoundManager::PlayClick();
     const int lastIndex = vehicleCount() - 1;
     if (selectedDogValue < lastIndex) {
         ++selectedDogValue;
@@ -119,7 +114,7 @@ void DogSelectionManager::OnNextPressed() {
 }
 
 void DogSelectionManager::OnBackPressed() {
-    Click();
+    SoundManager::PlayClick();
     if (selectedDogValue > 0) {
         --selectedDogValue;
         ShowDog(selectedDogValue);
@@ -238,7 +233,7 @@ void DogSelectionManager::UnlockSelectedDog() {
 }
 
 void DogSelectionManager::UnlockDog(int dogVal) {
-    Click();
+    SoundManager::PlayClick();
     const int coins = PrefsManager::GetCoinsValue();
     if (coins < dogVal) {
         Show(notCash, true);
@@ -251,9 +246,8 @@ void DogSelectionManager::UnlockDog(int dogVal) {
 }
 
 void DogSelectionManager::WatchCountVideoToUnlock() {
-    Click();
-    Data::AdType = 9;
-    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
+    SoundManager::PlayClick();
+    Data::RequestRewardedAd(9);
     AnalyticsEvents::Send("VideoCountSelection_Requested");
 }
 
@@ -280,9 +274,8 @@ void DogSelectionManager::CheckCharacterCountAfterVideo() {
 }
 
 void DogSelectionManager::WatchVideoToTry() {
-    Click();
-    Data::AdType = 10;
-    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
+    SoundManager::PlayClick();
+    Data::RequestRewardedAd(10);
     AnalyticsEvents::Send("VideoTrySelection_Requested");
 }
 
@@ -314,7 +307,7 @@ void DogSelectionManager::GiveVideoReward() {
 }
 
 void DogSelectionManager::OffNoCash() {
-    Click();
+    SoundManager::PlayClick();
     Show(notCash, false);
 }
 
@@ -323,7 +316,7 @@ void DogSelectionManager::Offsuccess() { Show(successPannel, false); }
 // ---- playing ----
 
 void DogSelectionManager::Ps_PlayEvent() {
-    Click();
+    SoundManager::PlayClick();
     Show(dogSelectionCanvas, false);
     if (PrefsManager::GetGameMode() == PrefsManager::ParkingMode) {
         Show(Env, false);
@@ -382,14 +375,14 @@ Routine DogSelectionManager::PlayMove() {
 }
 
 void DogSelectionManager::SelectDogPlay() {
-    Click();
+    SoundManager::PlayClick();
     Show(LOADING, true);
     LoadGameplay();
     Log::Info("Called it");
 }
 
 void DogSelectionManager::ForTutorialPlay() {
-    Click();
+    SoundManager::PlayClick();
     Show(levelSelectionCanvas, true);
     Show(menuCanvas, false);
     Show(LOADING, true);
@@ -406,7 +399,7 @@ void DogSelectionManager::LoadGameplay() {
 // ---- leaving ----
 
 void DogSelectionManager::BackToMainCanvas() {
-    Click();
+    SoundManager::PlayClick();
     Show(dogSelectionCanvas, false);
     Show(menuCanvas, true);
     HideAllVehicles();
@@ -415,7 +408,7 @@ void DogSelectionManager::BackToMainCanvas() {
 
 void DogSelectionManager::BackFromLevelScreen() {
     Show(Env, false);
-    Click();
+    SoundManager::PlayClick();
     if (PrefsManager::GetGameMode() == "free") {
         Show(menuCanvas, true);
         if (MainMenuManager* menu = MainMenuManager::instance.get()) {

@@ -4,7 +4,6 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/menus/LevelSelecionHandler.h"
 #include "game/saved_progress/Data.h"
@@ -57,8 +56,7 @@ void LevelLockingCheck::OnEnable() {
 }
 
 void LevelLockingCheck::TempUnlock() {
-    Data::AdType = 11;
     if (LevelSelecionHandler* handler = LevelSelecionHandler::instance.get()) handler->tempLevelNo = ID;
-    if (RewardedAdsController* controller = RewardedAdsController::Instance.get()) controller->ShowRewardedAd();
+    Data::RequestRewardedAd(11);
     AnalyticsEvents::Send("VideoTryLevel_Requested");
 }

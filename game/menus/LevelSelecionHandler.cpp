@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
 #include "game/ads/Adscaller_Qn.h"
-#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
 #include "game/common/SceneChange.h"
@@ -27,10 +26,6 @@ const bool kTryLevelBound = Data::BindGrant(11, &LevelSelecionHandler::UnlockTem
 const bool kSkipLevelBound = Data::BindGrant(12, &LevelSelecionHandler::UnlockLevelonVideo);
 
 constexpr const char* kGameplayScene = "GamePlayOffroad";
-
-void Click() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
-}
 
 void ShowPart(GameObject* button, int index, bool on) {
     if (!button) return;
@@ -129,14 +124,14 @@ void LevelSelecionHandler::RefreshSkipButton() {
 // ---- buttons ----
 
 void LevelSelecionHandler::FreeMode() {
-    Click();
+    SoundManager::PlayClick();
     Show(Modes, false);
     PrefsManager::SetGameMode("free");
     LoadThroughLoadingScreen(world(), loading, kGameplayScene, "LevelSelecionHandler", "loading");
 }
 
 void LevelSelecionHandler::ChallangeMode(int modselect) {
-    Click();
+    SoundManager::PlayClick();
     ModeSelected(modselect);
 }
 
@@ -156,8 +151,7 @@ void LevelSelecionHandler::UnlockModes() {
 }
 
 void LevelSelecionHandler::WatchVideoToSkipLevel() {
-    Data::AdType = 12;
-    if (RewardedAdsController* controller = RewardedAdsController::Instance.get()) controller->ShowRewardedAd();
+    Data::RequestRewardedAd(12);
     AnalyticsEvents::Send("VideoUnlockLevel_Requested");
 }
 

@@ -25,10 +25,6 @@ namespace {
 [[maybe_unused]] const bool kParkingBound = Data::BindGrant(13, &MainMenuManager::UnlockParkingModeOnVideo);
 [[maybe_unused]] const bool kFreeBound = Data::BindGrant(14, &MainMenuManager::UnlockFreeModeOnVideo);
 
-void Click() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
-}
-
 void HideBannerAndMRec() {
     if (AdsManager* ads = AdsManager::Insatance.get()) {
         ads->HideBanner();
@@ -110,17 +106,17 @@ void MainMenuManager::ShowCoins() {
 // ---- mode choice ----
 
 void MainMenuManager::PlayButtonClick() {
-    Click();
+    SoundManager::PlayClick();
     Show(ModeSelection, true);
 }
 
 void MainMenuManager::ShowModeSelection() {
-    Click();
+    SoundManager::PlayClick();
     Show(Modes, true);
 }
 
 void MainMenuManager::ChallangeMode(int modselect) {
-    Click();
+    SoundManager::PlayClick();
     ModeSelected(modselect);
 }
 
@@ -157,7 +153,7 @@ void MainMenuManager::FreeMode() {
         Show(errorFreeMode, true);
         return;
     }
-    Click();
+    SoundManager::PlayClick();
     Show(Modes, false);
     PrefsManager::SetGameMode("free");
     if (DogSelectionManager* screens = DogSelectionManager::instance.get()) screens->RedirectToDogSelection();
@@ -176,12 +172,12 @@ void MainMenuManager::UnlockFreeModeOnVideo() {
 // ---- settings ----
 
 void MainMenuManager::ShowSettingsPanel() {
-    Click();
+    SoundManager::PlayClick();
     Show(settingPannel, true);
 }
 
 void MainMenuManager::BackfromSettingPannel() {
-    Click();
+    SoundManager::PlayClick();
     Show(settingPannel, false);
 }
 
@@ -193,11 +189,11 @@ void MainMenuManager::SetGraphicQuality(int value) {
     }
     PrefsManager::SetGameQuality(value);
     world().Service<QualitySettings>().SetQualityLevel(value);
-    if (!isStart) Click();
+    if (!isStart) SoundManager::PlayClick();
 }
 
 void MainMenuManager::SetControlls(int value) {
-    if (!isStart) Click();
+    if (!isStart) SoundManager::PlayClick();
     if (value == kSteeringWheel || value == kArrowButtons || value == kTilt) {
         Show(stering, value == kSteeringWheel);
         Show(arrow, value == kArrowButtons);
@@ -228,7 +224,7 @@ void MainMenuManager::UnMuteEvent() {
     SetSoundSources(world(), true);
     Show(soundOn, false);
     Show(soundOff, true);
-    Click();
+    SoundManager::PlayClick();
     PrefsManager::SetSound(1);
 }
 
@@ -237,19 +233,19 @@ void MainMenuManager::MediationDebugger() { world().Service<AdsServices>().media
 // ---- dialogs ----
 
 void MainMenuManager::QuitBtnEvent() {
-    Click();
+    SoundManager::PlayClick();
     Show(ExitDialog, true);
 }
 
 void MainMenuManager::Yes() { world().Quit(); }
 
 void MainMenuManager::No() {
-    Click();
+    SoundManager::PlayClick();
     Show(ExitDialog, false);
 }
 
 void MainMenuManager::AcceptPolicy() {
-    Click();
+    SoundManager::PlayClick();
     PrefsManager::SetPrivacyPolicy(1);
     Show(PrivacyDialog, false);
 }
@@ -263,13 +259,13 @@ void MainMenuManager::Event_Privacy() {
 }
 
 void MainMenuManager::CloseAds(GameObject* objectHide) {
-    Click();
+    SoundManager::PlayClick();
     if (objectHide) objectHide->SetActive(false);
 }
 
-void MainMenuManager::ClickSound() { Click(); }
+void MainMenuManager::ClickSound() { SoundManager::PlayClick(); }
 
-void MainMenuManager::ButtonSound() { Click(); }
+void MainMenuManager::ButtonSound() { SoundManager::PlayClick(); }
 
 // ---- outside links ----
 
@@ -284,17 +280,17 @@ std::string MainMenuManager::MoreGamesUrl() const {
 std::string MainMenuManager::PrivacyUrl() const { return links.privacyPolicy; }
 
 void MainMenuManager::RateUsButtonEvent() {
-    Click();
+    SoundManager::PlayClick();
     world().Service<UrlOpener>().OpenURL(RateUsUrl());
 }
 
 void MainMenuManager::MoreGamesEvent() {
-    Click();
+    SoundManager::PlayClick();
     world().Service<UrlOpener>().OpenURL(MoreGamesUrl());
 }
 
 void MainMenuManager::Event_VisitWebsite() {
-    Click();
+    SoundManager::PlayClick();
     world().Service<UrlOpener>().OpenURL(PrivacyUrl());
 }
 

@@ -110,3 +110,7 @@ Routine SoundManager::resetSoundVolume() {
     if (time().realtimeSinceStartup() >= loweredUntil_ && effects->volume == kLoweredVolume)
         effects->volume = volumeBeforeLowering_;
 }
+
+void SoundManager::PlayClick() {
+    if (SoundManager* sound = Instance.get()) sound->PlayOneShotSounds(sound->click);
+}

@@ -72,6 +72,8 @@ public:
     void PlayAudio(AudioClipRef clip);
     /// Plays `clip` on the effects source, cutting off the previous effect.
     void PlayOneShotSounds(AudioClipRef clip);
+    /// The `click` every button plays, on the live sound manager; nothing when there is none.
+    static void PlayClick();
     /// As above, after setting the effects volume to `vol` (0..1), where it stays.
     void PlayOneShotSounds(AudioClipRef clip, float vol);
     void PlayCameraShutterSound();

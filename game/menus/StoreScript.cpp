@@ -4,7 +4,6 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "game/ads/RewardedAdsController.h"
 #include "game/common/Publish.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved_progress/Data.h"
@@ -44,10 +43,9 @@ void StoreScript::ShowOffer(int k) {
 }
 
 void StoreScript::ShowRewardedAd(int no) {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShotSounds(sound->click);
+    SoundManager::PlayClick();
     CurrentVideoNo = no;
-    Data::AdType = 6;
-    if (RewardedAdsController* ads = RewardedAdsController::Instance.get()) ads->ShowRewardedAd();
+    Data::RequestRewardedAd(6);
 }
 
 void StoreScript::WatchStatus() {

@@ -79,9 +79,11 @@ void Data::RewardedAdWatched() {
     grant(World::Current());
 }
 
-void Data::RewardedAd(int Adtype) {
-    AdType = Adtype;
-    if (RewardedAdsController* controller = RewardedAdsController::Instance) controller->ShowRewardedAd();
+void Data::RewardedAd(int Adtype) { RequestRewardedAd(Adtype); }
+
+void Data::RequestRewardedAd(int code) {
+    AdType = code;
+    if (RewardedAdsController* controller = RewardedAdsController::Instance.get()) controller->ShowRewardedAd();
 }
 
 void Data::SendCompleteEvent(int currentLevel, std::string_view CurrentTime, int currentPlayer) {

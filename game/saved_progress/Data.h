@@ -55,6 +55,9 @@ public:
 
     /// Button operation bound with a constant code: stores `Adtype`, then asks for a video.
     void RewardedAd(int Adtype);
+    /// What every video button does: stores `code` in AdType, then asks the live
+    /// rewarded-ads controller for a video (none: nothing is shown).
+    static void RequestRewardedAd(int code);
 
     /// Level completed: logs `CurrentTime`, reports nothing else.
     static void SendCompleteEvent(int currentLevel, std::string_view CurrentTime, int currentPlayer);
