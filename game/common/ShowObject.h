@@ -1,10 +1,16 @@
 #pragma once
-// Switching a scene reference on or off, where the scene may have left it
-// unset or the object may be gone already.
+// Switching a scene reference on or off, and finding a child of one by its
+// place, where the scene may have left it unset or the object may be gone.
 
 #include <concepts>
 
 #include "engine/core/Core.h"
+
+/// Child `index` of `obj`; null when `obj` is null or has no child there.
+inline GameObject* ChildAt(GameObject* obj, int index) {
+    if (!obj || index < 0 || index >= obj->transform().childCount()) return nullptr;
+    return &obj->transform().GetChild(index)->gameObject();
+}
 
 /// Sets `obj` active or inactive; an unset or destroyed reference is skipped.
 inline void Show(const Ref<GameObject>& obj, bool on) {

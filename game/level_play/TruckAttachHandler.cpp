@@ -12,13 +12,6 @@
 #include "game/level_play/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 
-namespace {
-GameObject* Child(GameObject* obj, int index) {
-    if (!obj || index < 0 || index >= obj->transform().childCount()) return nullptr;
-    return &obj->transform().GetChild(index)->gameObject();
-}
-}  // namespace
-
 void TruckAttachHandler::OnEnable() {
     TriggerObject::OnCarAttach.Subscribe(this, &TruckAttachHandler::StartAttached);
 }
@@ -63,7 +56,7 @@ void TruckAttachHandler::StartAttached() {
     if (GameObject* cam = camera.get()) {
         cam->SetActive(true);
         if (SmoothFollow_CE* follow = cam->GetComponentInChildren<SmoothFollow_CE>())
-            follow->target = Child(spawnTruck.get(), isSecondTruck ? 1 : 0);
+            follow->target = ChildAt(spawnTruck.get(), isSecondTruck ? 1 : 0);
     }
 
     StartCoroutine("Coupling", Coupling());
@@ -112,4 +105,4 @@ void TruckAttachHandler::UnAttachForCutScene() {
     if (GameObject* model = DummyModel()) model->SetActive(false);
 }
 
-GameObject* TruckAttachHandler::DummyModel() const { return Child(spawnTruck.get(), 0); }
+GameObject* TruckAttachHandler::DummyModel() const { return ChildAt(spawnTruck.get(), 0); }

@@ -28,11 +28,6 @@ namespace {
 
 constexpr const char* kGameplayScene = "GamePlayOffroad";
 
-GameObject* Child(GameObject* obj, int index) {
-    if (!obj || index < 0 || index >= obj->transform().childCount()) return nullptr;
-    return &obj->transform().GetChild(index)->gameObject();
-}
-
 void SetText(const Ref<Text>& text, const std::string& value) {
     if (Text* t = text.get()) t->text = value;
 }
@@ -142,7 +137,7 @@ void DogSelectionManager::ShowDog(int val) {
     for (const Ref<GameObject>& trailer : trailers) Show(trailer, false);
 
     // The look point: the vehicle's first child's second child.
-    constraintSource = Child(Child(selectedCarArray[static_cast<size_t>(val)].get(), 0), 1);
+    constraintSource = ChildAt(ChildAt(selectedCarArray[static_cast<size_t>(val)].get(), 0), 1);
     if (isFirstVehicle)
         isFirstVehicle = false;
     else
@@ -218,7 +213,7 @@ void DogSelectionManager::HideAllVehicles() {
 
 void DogSelectionManager::SetAudio(int vehicle, bool on) {
     if (vehicle < 0 || vehicle >= vehicleCount()) return;
-    if (GameObject* holder = Child(selectedCarArray[static_cast<size_t>(vehicle)].get(), 0))
+    if (GameObject* holder = ChildAt(selectedCarArray[static_cast<size_t>(vehicle)].get(), 0))
         if (AudioSource* source = holder->GetComponent<AudioSource>()) source->SetEnabled(on);
 }
 

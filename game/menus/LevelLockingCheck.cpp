@@ -5,28 +5,26 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/AnalyticsEvents.h"
+#include "game/common/ShowObject.h"
 #include "game/menus/LevelSelecionHandler.h"
 #include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
 
-namespace {
+GameObject* LevelLockingCheck::Part(GameObject& button, int index) { return ChildAt(&button, index); }
 
-void ShowPart(GameObject& button, int index, bool on) {
-    if (GameObject* part = LevelLockingCheck::Part(button, index)) part->SetActive(on);
+void LevelLockingCheck::ShowPart(GameObject* button, int index, bool on) {
+    if (GameObject* part = ChildAt(button, index)) part->SetActive(on);
 }
 
-// The unlock counter of the list "selectMode" names; anything but 0 is the parking list.
-int UnlockCounter() {
-    return PrefsManager::GetLevelMode() == 0 ? PrefsManager::GetLevelLocking()
-                                             : PrefsManager::GetParkingModeLevelLocking();
+void LevelLockingCheck::MakeInteractable(GameObject* button) {
+    if (Button* b = button ? button->GetComponent<Button>() : nullptr) {
+        b->interactable = true;
+        b->SetEnabled(true);
+    }
 }
 
-}  // namespace
-
-GameObject* LevelLockingCheck::Part(GameObject& button, int index) {
-    Transform& t = button.transform();
-    if (index < 0 || index >= t.childCount()) return nullptr;
-    return &t.GetChild(index)->gameObject();
+int LevelLockingCheck::UnlockCounter(int selectMode) {
+    return selectMode == 0 ? PrefsManager::GetLevelLocking() : PrefsManager::GetParkingModeLevelLocking();
 }
 
 void LevelLockingCheck::Start() {
@@ -36,15 +34,12 @@ void LevelLockingCheck::Start() {
 }
 
 void LevelLockingCheck::OnEnable() {
-    const int unlocked = UnlockCounter();
-    GameObject& button = gameObject();
+    const int unlocked = UnlockCounter(PrefsManager::GetLevelMode());
+    GameObject* button = &gameObject();
     if (unlocked >= ID) {
         ShowPart(button, kLock, false);
         ShowPart(button, kBadge, false);
-        if (Button* b = button.GetComponent<Button>()) {
-            b->interactable = true;
-            b->SetEnabled(true);
-        }
+        MakeInteractable(button);
         ShowPart(button, kOpen, true);
     }
     if (unlocked == ID) {

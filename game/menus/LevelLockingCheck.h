@@ -24,4 +24,10 @@ public:
 
     /// Child `index` of the button (null when it has fewer).
     static GameObject* Part(GameObject& button, int index);
+    /// Shows or hides part `index` of `button` (a null button or missing part is skipped).
+    static void ShowPart(GameObject* button, int index, bool on);
+    /// Makes `button` pressable: its Button interactable and enabled.
+    static void MakeInteractable(GameObject* button);
+    /// The unlock counter U of a list: "UNLOCKLEVEL" for 0, "UNLOCKLEVELPARKINGMODE" for any other value.
+    static int UnlockCounter(int selectMode);
 };

@@ -27,23 +27,6 @@ const bool kSkipLevelBound = Data::BindGrant(12, &LevelSelecionHandler::UnlockLe
 
 constexpr const char* kGameplayScene = "GamePlayOffroad";
 
-void ShowPart(GameObject* button, int index, bool on) {
-    if (!button) return;
-    if (GameObject* part = LevelLockingCheck::Part(*button, index)) part->SetActive(on);
-}
-
-void MakeInteractable(GameObject* button) {
-    if (!button) return;
-    if (Button* b = button->GetComponent<Button>()) {
-        b->interactable = true;
-        b->SetEnabled(true);
-    }
-}
-
-int UnlockCounter(int selectMode) {
-    return selectMode == 0 ? PrefsManager::GetLevelLocking() : PrefsManager::GetParkingModeLevelLocking();
-}
-
 void SetUnlockCounter(int selectMode, int value) {
     if (selectMode == 0)
         PrefsManager::SetLevelLocking(value);
@@ -99,7 +82,7 @@ void LevelSelecionHandler::FocusCurrentLevel(int selectMode) {
     if (!screen || (selectMode != 0 && selectMode != 1)) return;
     const std::vector<Ref<GameObject>>& buttons = selectMode == 0 ? LevelContent : LevelContentParking;
     if (buttons.empty()) return;
-    const int current = std::clamp(UnlockCounter(selectMode), 1, static_cast<int>(buttons.size()));
+    const int current = std::clamp(LevelLockingCheck::UnlockCounter(selectMode), 1, static_cast<int>(buttons.size()));
     if (GameObject* button = buttons[static_cast<size_t>(current - 1)].get())
         screen->firstFocus = button->GetComponent<Button>();
 }
@@ -118,7 +101,7 @@ int LevelSelecionHandler::LevelCount(int selectMode) const {
 
 void LevelSelecionHandler::RefreshSkipButton() {
     const int selectMode = PrefsManager::GetLevelMode();
-    Show(skipLevelButton, UnlockCounter(selectMode) < LevelCount(selectMode));
+    Show(skipLevelButton, LevelLockingCheck::UnlockCounter(selectMode) < LevelCount(selectMode));
 }
 
 // ---- buttons ----
@@ -146,8 +129,9 @@ void LevelSelecionHandler::ModeSelected(int modselect) {
 
 void LevelSelecionHandler::UnlockModes() {
     const int unlocked = PrefsManager::GetLevelLocking();
-    if (unlocked > 10) ShowPart(Desertmode.get(), 0, false);
-    if (unlocked > 20) ShowPart(snowmode.get(), 0, false);
+    // Each mode button's first child is its lock.
+    if (GameObject* lock = ChildAt(Desertmode.get(), 0); lock && unlocked > 10) lock->SetActive(false);
+    if (GameObject* lock = ChildAt(snowmode.get(), 0); lock && unlocked > 20) lock->SetActive(false);
 }
 
 void LevelSelecionHandler::WatchVideoToSkipLevel() {
@@ -158,7 +142,7 @@ void LevelSelecionHandler::WatchVideoToSkipLevel() {
 void LevelSelecionHandler::UnlockLevelonVideo() {
     const int selectMode = PrefsManager::GetLevelMode() == 0 ? 0 : 1;
     const std::vector<Ref<GameObject>>& list = selectMode == 0 ? LevelContent : LevelContentParking;
-    const int unlocked = UnlockCounter(selectMode);
+    const int unlocked = LevelLockingCheck::UnlockCounter(selectMode);
     GameObject* next = ButtonAt(list, unlocked);
     if (!next) {
         // Every level is open already: raising the counter past the list would unlock nothing
@@ -168,14 +152,14 @@ void LevelSelecionHandler::UnlockLevelonVideo() {
         RefreshSkipButton();
         return;
     }
-    ShowPart(next, LevelLockingCheck::kBadge, false);
-    ShowPart(next, LevelLockingCheck::kOpen, false);
-    ShowPart(next, LevelLockingCheck::kLock, false);
-    ShowPart(next, LevelLockingCheck::kCurrent, true);
-    MakeInteractable(next);
+    LevelLockingCheck::ShowPart(next, LevelLockingCheck::kBadge, false);
+    LevelLockingCheck::ShowPart(next, LevelLockingCheck::kOpen, false);
+    LevelLockingCheck::ShowPart(next, LevelLockingCheck::kLock, false);
+    LevelLockingCheck::ShowPart(next, LevelLockingCheck::kCurrent, true);
+    LevelLockingCheck::MakeInteractable(next);
     GameObject* previous = ButtonAt(list, unlocked - 1);
-    ShowPart(previous, LevelLockingCheck::kCurrent, false);
-    ShowPart(previous, LevelLockingCheck::kOpen, true);
+    LevelLockingCheck::ShowPart(previous, LevelLockingCheck::kCurrent, false);
+    LevelLockingCheck::ShowPart(previous, LevelLockingCheck::kOpen, true);
     SetUnlockCounter(selectMode, unlocked + 1);
     AnalyticsEvents::Send("VideoUnlockLevel_Shown");
     RefreshSkipButton();
@@ -191,8 +175,8 @@ void LevelSelecionHandler::UnlockTempLevelOnVideo() {
 void LevelSelecionHandler::UnlockAllLevels() {
     for (const auto* list : {&LevelContent, &LevelContentParking})
         for (const Ref<GameObject>& button : *list) {
-            ShowPart(button.get(), LevelLockingCheck::kBadge, false);
-            ShowPart(button.get(), LevelLockingCheck::kLock, false);
-            MakeInteractable(button.get());
+            LevelLockingCheck::ShowPart(button.get(), LevelLockingCheck::kBadge, false);
+            LevelLockingCheck::ShowPart(button.get(), LevelLockingCheck::kLock, false);
+            LevelLockingCheck::MakeInteractable(button.get());
         }
 }

@@ -32,11 +32,6 @@ void HideBannerAndMRec() {
     }
 }
 
-GameObject* Child(GameObject* obj, int index) {
-    if (!obj || index < 0 || index >= obj->transform().childCount()) return nullptr;
-    return &obj->transform().GetChild(index)->gameObject();
-}
-
 void SetSource(GameObject* obj, bool on) {
     if (!obj) return;
     if (AudioSource* source = obj->GetComponent<AudioSource>()) source->SetEnabled(on);
@@ -46,7 +41,7 @@ void SetSource(GameObject* obj, bool on) {
 void SetSoundSources(World& world, bool on) {
     GameObject* manager = world.FindWithTag(SoundManager::Tag);
     SetSource(manager, on);
-    SetSource(Child(manager, 0), on);
+    SetSource(ChildAt(manager, 0), on);
 }
 
 }  // namespace
@@ -253,9 +248,9 @@ void MainMenuManager::AcceptPolicy() {
 void MainMenuManager::Event_Privacy() {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayAudio(sound->menuSound);
     Show(PrivacyDialog, true);
-    GameObject* pages = Child(PrivacyDialog.get(), 0);
-    if (GameObject* page = Child(pages, 0)) page->SetActive(false);
-    if (GameObject* page = Child(pages, 1)) page->SetActive(true);
+    GameObject* pages = ChildAt(PrivacyDialog.get(), 0);
+    if (GameObject* page = ChildAt(pages, 0)) page->SetActive(false);
+    if (GameObject* page = ChildAt(pages, 1)) page->SetActive(true);
 }
 
 void MainMenuManager::CloseAds(GameObject* objectHide) {
@@ -297,7 +292,7 @@ void MainMenuManager::Event_VisitWebsite() {
 // ---- rewards ----
 
 void MainMenuManager::RewardedToUser() {
-    if (GameObject* message = Child(rewarded.get(), 0))
+    if (GameObject* message = ChildAt(rewarded.get(), 0))
         if (Text* text = message->GetComponentInChildren<Text>(true)) text->text = kRewardText;
     Show(rewarded, true);
     PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + kRewardCoins);
