@@ -23,10 +23,6 @@
 
 namespace {
 
-void SetText(const Ref<Text>& widget, const std::string& value) {
-    if (Text* t = widget.get()) t->text = value;
-}
-
 /// "200", "12.5": the way the timer text shows a plain number.
 std::string NumberText(float value) {
     if (std::floor(value) == value && std::fabs(value) < 1e9f) return std::to_string(static_cast<long long>(value));

@@ -28,10 +28,6 @@ namespace {
 
 constexpr const char* kGameplayScene = "GamePlayOffroad";
 
-void SetText(const Ref<Text>& text, const std::string& value) {
-    if (Text* t = text.get()) t->text = value;
-}
-
 void SetChildText(GameObject* holder, const std::string& value) {
     if (!holder) return;
     if (Text* t = holder->GetComponentInChildren<Text>(true)) t->text = value;
@@ -169,10 +165,15 @@ void DogSelectionManager::ShowDog(int val) {
     selectedDogValue = _activeCar;
 }
 
+void DogSelectionManager::ShowPriceTag(bool on) {
+    // The tag is the price text's parent.
+    if (Text* price = PriceText.get())
+        if (Transform* tag = price->transform().parent()) tag->gameObject().SetActive(on);
+}
+
 void DogSelectionManager::ShowOpenState() {
     Show(lockSprite, false);
-    if (Text* price = PriceText.get())
-        if (Transform* tag = price->transform().parent()) tag->gameObject().SetActive(false);
+    ShowPriceTag(false);
     Show(unlockPlayerButton, false);
     Show(tryBtn, false);
     Show(watchVideosCountBtn, false);
@@ -180,8 +181,7 @@ void DogSelectionManager::ShowOpenState() {
 }
 
 void DogSelectionManager::ShowLockedState(int val) {
-    if (Text* price = PriceText.get())
-        if (Transform* tag = price->transform().parent()) tag->gameObject().SetActive(true);
+    ShowPriceTag(true);
     Show(lockSprite, true);
     Show(unlockPlayerButton, true);
     Show(Play, false);
@@ -287,8 +287,7 @@ void DogSelectionManager::Success_purchase() {
     Invoke("Offsuccess", [this] { Offsuccess(); }, 3.0f);
     ShowOpenState();
     SetText(coinText, std::to_string(PrefsManager::GetCoinsValue()));
-    if (Text* price = PriceText.get())
-        if (Transform* tag = price->transform().parent()) tag->gameObject().SetActive(false);
+    ShowPriceTag(false);
 }
 
 void DogSelectionManager::Success_AllTruckPurchase() { Success_purchase(); }

@@ -116,6 +116,7 @@ public:
 
 private:
     void ShowOpenState();
+    void ShowPriceTag(bool on);
     void ShowLockedState(int val);
     void SetAudio(int vehicle, bool on);
     void HideAllVehicles();

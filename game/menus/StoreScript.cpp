@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/common/Publish.h"
+#include "game/common/ShowObject.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr const char* kWatchedPrefix = "GetWatchVideo";
 
 std::string WatchedKey(int offer) { return PrefsManager::CompositeKey(kWatchedPrefix, offer); }
-
-void SetText(const Ref<Text>& text, const std::string& value) {
-    if (Text* t = text.get()) t->text = value;
-}
 
 std::string Balance() { return std::to_string(PrefsManager::GetCoinsValue()); }
 
