@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/autopilot/ScreenButtons.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/UiQuery.h"
 #include "game/level_play/Checkpoint.h"
 #include "game/level_play/CheckpointController.h"
 #include "game/level_play/DrawMapPath.h"
@@ -334,7 +334,7 @@ void Autopilot::Release() {
 
 bool Autopilot::PressIn(GameObject* panel, const char* button) {
     // Only the named button of a screen that is up: a panel's other buttons leave the level.
-    if (!panel || !panel->activeInHierarchy() || !ScreenButtons::Press(panel, button)) return false;
+    if (!panel || !panel->activeInHierarchy() || !UiQuery::Press(panel, button)) return false;
     pressed_.emplace_back(button);
     return true;
 }

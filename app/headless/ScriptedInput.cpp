@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/autopilot/ScreenButtons.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiQuery.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ std::vector<std::string> ScriptedInput::Feed(World& world, double seconds) {
             case ScriptedEvent::Kind::Button: input.SetButton(e.name, e.value > 0); break;
             case ScriptedEvent::Kind::Axis: input.SetAxis(e.name, e.value); break;
             case ScriptedEvent::Kind::Press: {
-                if (!ScreenButtons::Press(world, e.name)) missed.push_back("line " + std::to_string(e.line) + ": no button \"" + e.name +
+                if (!UiQuery::Press(world, e.name)) missed.push_back("line " + std::to_string(e.line) + ": no button \"" + e.name +
                                                "\" could be pressed");
                 break;
             }

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "app/autopilot/Autopilot.h"
-#include "app/autopilot/ScreenButtons.h"
 #include "app/headless/Runner.h"
 #include "engine/core/Core.h"
 #include "engine/prefs/ScopedPrefStore.h"
+#include "engine/ui/UiQuery.h"
 #include "game/level_play/LevelManger.h"
 #include "game/menus/DogSelectionManager.h"
 #include "game/menus/LevelLockingCheck.h"
@@ -94,7 +94,7 @@ struct MenuRun {
     /// Presses a shown button, waiting a few frames for it to wake up; false if it never could be.
     bool Press(const char* name) {
         for (int i = 0; i < 30; ++i) {
-            if (ScreenButtons::Press(world, name)) return true;
+            if (UiQuery::Press(world, name)) return true;
             HandsOff(1);
         }
         return false;
