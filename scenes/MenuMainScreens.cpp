@@ -52,21 +52,12 @@ GameObject* Mark(World& w, GameObject* button, const char* name) {
     return mark;
 }
 
-/// What a day of the calendar grants, as its tile says it (the main menu grants it).
-std::string DayPrize(int day, const std::vector<VehicleDef>& vehicles) {
-    const auto vehicle = [&](int n) {
-        return (n < static_cast<int>(vehicles.size()) ? vehicles[static_cast<size_t>(n)].name : "Truck " + std::to_string(n)) +
-               "\n(new truck)";
-    };
-    switch (day) {
-        case 1: return Thousands(1000) + " coins";
-        case 2: return Thousands(2000) + " coins";
-        case 3: return vehicle(2);
-        case 4: return Thousands(10000) + " coins";
-        case 5: return vehicle(6);
-        case 6: return Thousands(25000) + " coins";
-        default: return vehicle(11);
-    }
+/// What a day of the calendar grants, as its tile says it (the main menu's table).
+std::string DayPrize(const MainMenuManager::DailyPrize& prize, const std::vector<VehicleDef>& vehicles) {
+    if (prize.vehicle < 0) return Thousands(prize.coins) + " coins";
+    const int n = prize.vehicle;
+    return (n < static_cast<int>(vehicles.size()) ? vehicles[static_cast<size_t>(n)].name : "Truck " + std::to_string(n)) +
+           "\n(new truck)";
 }
 
 struct Panels {
@@ -293,8 +284,8 @@ MainCanvas BuildMainCanvas(World& w, const MenuContent& content) {
         Label(w, later, "State", "Later", 20, {0.5f, 0}, {0, 10}, {140, 28}, TextAnchor::MiddleCenter, false, kTextDim);
         Label(w, tile, "DayLabel", "Day " + std::to_string(day), 26, {0.5f, 1}, {0, -10}, {140, 36},
               TextAnchor::MiddleCenter, true);
-        const bool truck = day == 3 || day == 5 || day == 7;
-        if (truck) {
+        const MainMenuManager::DailyPrize prize = MainMenuManager::PrizeOfDay(day);
+        if (prize.vehicle >= 0) {
             GameObject* icon = Widget(w, tile, "TruckBadge", kCentre, {0, 42}, {72, 40});
             Paint(Widget(w, icon, "Load", kCentre, {-10, 4}, {46, 22}), kSteelGrey, false);
             Paint(Widget(w, icon, "Cab", kCentre, {24, 2}, {22, 26}), kAccent, false);
@@ -303,7 +294,7 @@ MainCanvas BuildMainCanvas(World& w, const MenuContent& content) {
         } else {
             CoinIcon(w, tile, kCentre, {0, 40}, 36);
         }
-        Label(w, tile, "Prize", DayPrize(day, content.vehicles), 20, kCentre, {0, -30}, {140, 70},
+        Label(w, tile, "Prize", DayPrize(prize, content.vehicles), 20, kCentre, {0, -30}, {140, 70},
               TextAnchor::MiddleCenter, true);
         tiles.emplace_back(tile);
     }

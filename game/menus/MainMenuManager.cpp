@@ -301,17 +301,22 @@ void MainMenuManager::RewardedToUser() {
 
 void MainMenuManager::offitagain() { Show(rewarded, false); }
 
+MainMenuManager::DailyPrize MainMenuManager::PrizeOfDay(int day) {
+    switch (day) {
+        case 1: return {1000, -1};
+        case 2: return {2000, -1};
+        case 3: return {0, 2};
+        case 4: return {10000, -1};
+        case 5: return {0, 6};
+        case 6: return {25000, -1};
+        case 7: return {0, 11};
+        default: return {};  // the calendar has seven days; anything else grants nothing
+    }
+}
+
 void MainMenuManager::Claim(int Day) {
     Log::Info("Day=" + std::to_string(Day));
-    auto addCoins = [](int coins) { PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + coins); };
-    switch (Day) {
-        case 1: addCoins(1000); break;
-        case 2: addCoins(2000); break;
-        case 3: PrefsManager::SetPlayerState(2, 1); break;
-        case 4: addCoins(10000); break;
-        case 5: PrefsManager::SetPlayerState(6, 1); break;
-        case 6: addCoins(25000); break;
-        case 7: PrefsManager::SetPlayerState(11, 1); break;
-        default: break;  // the calendar has seven days; anything else grants nothing
-    }
+    const DailyPrize prize = PrizeOfDay(Day);
+    if (prize.coins > 0) PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + prize.coins);
+    if (prize.vehicle >= 0) PrefsManager::SetPlayerState(prize.vehicle, 1);
 }

@@ -112,7 +112,14 @@ public:
     /// Free roam opens once parking level 5 is unlocked or its video was watched.
     static bool FreeModeOpen();
 
-    /// A claim of the daily-reward calendar (day 1 to 7; other days grant nothing).
+    /// What a day of the daily-reward calendar grants: coins, or a vehicle (-1: none).
+    struct DailyPrize {
+        int coins = 0;
+        int vehicle = -1;
+    };
+    /// The grant of `day` 1 to 7; other days grant nothing.
+    static DailyPrize PrizeOfDay(int day);
+    /// A claim of the daily-reward calendar: grants PrizeOfDay(Day).
     void Claim(int Day);
 
     /// The three addresses the link buttons open (query values percent-encoded).
