@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "tests/app/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -39,8 +40,9 @@ struct Outcome {
 /// off in the child, as the GL driver keeps memory until the process ends.
 Outcome Shell(const fs::path& dir, const std::string& command) {
     const fs::path log = dir / "log.txt";
-    const std::string full = "SDL_AUDIODRIVER=dummy CRUDEHAUL_NO_URL_OPEN=1 ASAN_OPTIONS=detect_leaks=0 " + command + " >'" + log.string() +
-                             "' 2>&1";
+    // Nothing a test runs may open a browser.
+    const std::string full = "SDL_AUDIODRIVER=dummy CRUDEHAUL_NO_URL_OPEN=1 ASAN_OPTIONS=detect_leaks=0 " + command +
+                             " >'" + log.string() + "' 2>&1";
     Outcome r;
     const int raw = std::system(full.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -60,6 +62,47 @@ protected:
 struct Pixel {
     int r, g, b;
 };
+
+/// A screenshot as RGB pixels; empty (w = 0) when it could not be read.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    Pixel at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        const unsigned char* p = rgb.data() + i;
+        return Pixel{p[0], p[1], p[2]};
+    }
+};
+
+Picture Load(const fs::path& png) {
+    Picture pic;
+    int channels = 0;
+    unsigned char* data = stbi_load(png.string().c_str(), &pic.w, &pic.h, &channels, 3);
+    if (!data) return {};
+    pic.rgb.assign(data, data + static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h) * 3);
+    stbi_image_free(data);
+    return pic;
+}
+
+/// Of the pixels on a grid of `step` (sampled: enough to judge, cheap under the sanitizers),
+/// those in the band [x0, x1) × [y0, y1) (percent of width and height) and those of them `pred` accepts.
+struct Share {
+    int hits = 0, samples = 0;
+};
+template <class Pred>
+Share CountIn(const Picture& pic, int x0, int x1, int y0, int y1, int step, Pred pred) {
+    Share s;
+    for (int y = 0; y < pic.h; y += step)
+        for (int x = 0; x < pic.w; x += step)
+            if (y >= pic.h * y0 / 100 && y < pic.h * y1 / 100 && x >= pic.w * x0 / 100 && x < pic.w * x1 / 100) {
+                ++s.samples;
+                s.hits += pred(pic.at(x, y));
+            }
+    return s;
+}
+
+/// The title's orange.
+bool Orange(Pixel p) { return p.r > 200 && p.g > 120 && p.g < 190 && p.b < 90; }
 
 bool SkyLike(Pixel p) { return p.b > p.r + 20 && p.b >= p.g && p.b > 110; }
 /// Grass is well greener than blue, dirt and sand well redder; the sky's grey below the
@@ -83,20 +126,16 @@ void ExpectSkyAndTerrain(const fs::path& dir, const std::function<std::string(co
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(fs::exists(png)) << r.output;
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(data, nullptr) << stbi_failure_reason();
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
-    const auto at = [&](int x, int y) {
-        const unsigned char* p = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-        return Pixel{p[0], p[1], p[2]};
-    };
+    const Picture pic = Load(png);
+    ASSERT_NE(pic.w, 0) << stbi_failure_reason();
+    ASSERT_EQ(pic.w, 1280);
+    ASSERT_EQ(pic.h, 720);
+    const int w = pic.w, h = pic.h;
     // Sampled on a grid: enough to judge, cheap under the sanitizers.
     int sky = 0, skySamples = 0, ground = 0, groundSamples = 0, lo = 255, hi = 0;
     for (int y = 0; y < h; y += 8)
         for (int x = 0; x < w; x += 8) {
-            const Pixel p = at(x, y);
+            const Pixel p = pic.at(x, y);
             const int lum = (p.r * 3 + p.g * 6 + p.b) / 10;
             lo = std::min(lo, lum);
             hi = std::max(hi, lum);
@@ -109,7 +148,6 @@ void ExpectSkyAndTerrain(const fs::path& dir, const std::function<std::string(co
                 ground += GroundLike(p);
             }
         }
-    stbi_image_free(data);
     EXPECT_GT(hi - lo, 60) << "the picture is (nearly) one colour";
     EXPECT_GT(sky, skySamples * 6 / 10) << sky << " of " << skySamples << " samples at the top are sky";
     EXPECT_GT(ground, groundSamples * 6 / 10) << ground << " of " << groundSamples << " samples below are ground";
@@ -136,30 +174,16 @@ TEST_F(DesktopScreenshot, PlainStartShowsTheSplashWithItsTitle) {
                                  Game("--frames 60 --screenshot '" + png.string() + "'"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("\"scene\": \"splash\""), std::string::npos) << r.output;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(data, nullptr) << stbi_failure_reason();
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
+    const Picture pic = Load(png);
+    ASSERT_NE(pic.w, 0) << stbi_failure_reason();
+    ASSERT_EQ(pic.w, 1280);
+    ASSERT_EQ(pic.h, 720);
     // The title's orange letters in their band near the top, on the dark backdrop.
-    const auto orange = [](Pixel p) { return p.r > 200 && p.g > 120 && p.g < 190 && p.b < 90; };
-    const auto dark = [](Pixel p) { return p.r < 45 && p.g < 45 && p.b < 50; };
-    int titleOrange = 0, titleSamples = 0, darkSamples = 0, samples = 0;
-    for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) {
-            const unsigned char* q = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-            const Pixel p{q[0], q[1], q[2]};
-            ++samples;
-            darkSamples += dark(p);
-            if (y >= h * 14 / 100 && y < h * 27 / 100 && x >= w / 4 && x < w * 3 / 4) {
-                ++titleSamples;
-                titleOrange += orange(p);
-            }
-        }
-    stbi_image_free(data);
-    EXPECT_GT(titleOrange, titleSamples / 10) << titleOrange << " of " << titleSamples << " title samples are orange";
-    EXPECT_LT(titleOrange, titleSamples * 7 / 10) << "the title band is one block of colour";
-    EXPECT_GT(darkSamples, samples / 2) << darkSamples << " of " << samples << " samples are the dark backdrop";
+    const Share title = CountIn(pic, 25, 75, 14, 27, 4, Orange);
+    const Share dark = CountIn(pic, 0, 100, 0, 100, 4, [](Pixel p) { return p.r < 45 && p.g < 45 && p.b < 50; });
+    EXPECT_GT(title.hits, title.samples / 10) << title.hits << " of " << title.samples << " title samples are orange";
+    EXPECT_LT(title.hits, title.samples * 7 / 10) << "the title band is one block of colour";
+    EXPECT_GT(dark.hits, dark.samples / 2) << dark.hits << " of " << dark.samples << " samples are the dark backdrop";
 }
 
 TEST_F(DesktopScreenshot, MenuShowsItsTitleAndPlayButtonOnceThePrivacyDialogIsAccepted) {
@@ -173,31 +197,16 @@ TEST_F(DesktopScreenshot, MenuShowsItsTitleAndPlayButtonOnceThePrivacyDialogIsAc
                                           "' --screenshot '" + png.string() + "'"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("screen \"MainMenu\" opened"), std::string::npos) << r.output;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(data, nullptr) << stbi_failure_reason();
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
-    const auto orange = [](Pixel p) { return p.r > 200 && p.g > 120 && p.g < 190 && p.b < 90; };
-    const auto green = [](Pixel p) { return p.g > 140 && p.r < 110 && p.b < 120; };
-    int title = 0, titleSamples = 0, play = 0, playSamples = 0;
-    for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) {
-            const unsigned char* q = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-            const Pixel p{q[0], q[1], q[2]};
-            // The title in the top-left corner; the Play button in the middle, no dialog over it.
-            if (y >= h * 6 / 100 && y < h * 15 / 100 && x >= w * 3 / 100 && x < w * 35 / 100) {
-                ++titleSamples;
-                title += orange(p);
-            }
-            if (y >= h * 36 / 100 && y < h * 48 / 100 && x >= w * 38 / 100 && x < w * 62 / 100) {
-                ++playSamples;
-                play += green(p);
-            }
-        }
-    stbi_image_free(data);
-    EXPECT_GT(title, titleSamples / 10) << title << " of " << titleSamples << " title samples are orange";
-    EXPECT_GT(play, playSamples * 6 / 10) << play << " of " << playSamples << " samples of the Play button are green";
+    const Picture pic = Load(png);
+    ASSERT_NE(pic.w, 0) << stbi_failure_reason();
+    ASSERT_EQ(pic.w, 1280);
+    ASSERT_EQ(pic.h, 720);
+    // The title in the top-left corner; the Play button in the middle, no dialog over it.
+    const Share title = CountIn(pic, 3, 35, 6, 15, 4, Orange);
+    const Share play = CountIn(pic, 38, 62, 36, 48, 4, [](Pixel p) { return p.g > 140 && p.r < 110 && p.b < 120; });
+    EXPECT_GT(title.hits, title.samples / 10) << title.hits << " of " << title.samples << " title samples are orange";
+    EXPECT_GT(play.hits, play.samples * 6 / 10)
+        << play.hits << " of " << play.samples << " samples of the Play button are green";
 }
 
 TEST_F(DesktopScreenshot, ScreenshotIntoAMissingFolderIsRefusedAtOnce) {
