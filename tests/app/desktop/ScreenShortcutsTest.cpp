@@ -9,7 +9,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/prefs/ScopedPrefStore.h"
-#include "game/level_play/UIManagerObject.h"
+#include "game/level_play/outcome/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/content/LevelDef.h"

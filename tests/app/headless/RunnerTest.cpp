@@ -20,10 +20,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiQuery.h"
 #include "engine/ui/UiScreen.h"
-#include "game/level_play/CheckpointController.h"
+#include "game/level_play/route/CheckpointController.h"
 #include "game/level_play/LevelManger.h"
-#include "game/level_play/Timer.h"
-#include "game/level_play/UIManagerObject.h"
+#include "game/level_play/hud/Timer.h"
+#include "game/level_play/outcome/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/content/LevelDef.h"
 

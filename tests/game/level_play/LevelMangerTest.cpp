@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "game/level_play/Checkpoint.h"
-#include "game/level_play/CheckpointController.h"
+#include "game/level_play/route/Checkpoint.h"
+#include "game/level_play/route/CheckpointController.h"
 #include "tests/game/level_play/LevelPlayScene.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
-#include "game/level_play/Checkpoint.h"
-#include "game/level_play/CheckpointController.h"
+#include "game/level_play/route/Checkpoint.h"
+#include "game/level_play/route/CheckpointController.h"
 #include "tests/game/level_play/LevelPlayScene.h"
 
 namespace {

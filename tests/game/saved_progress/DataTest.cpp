@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "game/level_play/LevelManger.h"
-#include "game/level_play/MoneyCounterAdd.h"
+#include "game/level_play/outcome/MoneyCounterAdd.h"
 #include "game/menus/DogSelectionManager.h"
 #include "game/saved_progress/PrefsManager.h"
 

@@ -1,0 +1,16 @@
+#include "game/level_play/objectives/FillingStation.h"
+
+#include "engine/ui/Image.h"
+#include "game/level_play/LevelManger.h"
+
+void StationRing::Set(const Ref<GameObject>& ring, float amount) {
+    fill_ = amount < 1 ? amount : 1;
+    GameObject* object = ring.get();
+    if (!object || object->transform().childCount() == 0) return;
+    if (Image* image = object->transform().GetChild(0)->gameObject().GetComponent<Image>())
+        image->SetFillAmount(fill_);
+}
+
+void SetDriveCameraControls(bool on) {
+    if (LevelManger* manager = LevelManger::instance.get()) Show(manager->drive_camera, on);
+}

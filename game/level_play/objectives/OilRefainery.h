@@ -1,0 +1,48 @@
+#pragma once
+// A filling station started by the "Park" zone (OnParkRefinery) or, with
+// isOilRefinery, by itself when enabled: a short cut-scene parks the truck
+// under the station, then the ring fills while "Filling" is held. A full ring
+// releases the truck, or completes the level with isCompleteLevel.
+
+#include "engine/core/Core.h"
+#include "game/level_play/objectives/FillingStation.h"
+
+class OilRefainery : public Component {
+public:
+    /// Marker where the truck is parked.
+    Ref<GameObject> position;
+    /// The station's cut-scene camera.
+    Ref<GameObject> camera;
+    /// The station animation (filling arm).
+    Ref<GameObject> animatedObject;
+    /// The filling ring; its first child carries the fill image.
+    Ref<GameObject> fillingImage;
+    /// Shown while filling.
+    Ref<GameObject> effect, arrow;
+    /// Start the sequence as soon as the station is enabled.
+    bool isOilRefinery = false;
+    /// A full ring completes the level instead of releasing the truck.
+    bool isCompleteLevel = false;
+    /// Filling runs without the button.
+    bool isStartFilling = false;
+
+    /// Fill added per frame; a full ring takes 201 frames.
+    static constexpr float kFillStep = 0.005f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    /// Starts the station sequence (OnParkRefinery while enabled).
+    void RefineryProcess();
+    /// The sequence: cut-scene, park the truck, start the arm, arm the ring.
+    Routine StartProcess();
+
+private:
+    void SetFill(float amount) { ring_.Set(fillingImage, amount); }
+    void Finish();
+
+    StationRing ring_;
+    /// The sequence has begun (it runs once).
+    bool started_ = false;
+};

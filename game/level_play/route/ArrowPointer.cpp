@@ -1,0 +1,11 @@
+#include "game/level_play/route/ArrowPointer.h"
+
+void ArrowPointer::Start() {
+    Invoke("FindEnemy", [this] { FindEnemy(); }, kFindDelay);
+}
+
+void ArrowPointer::FindEnemy() { enemy = world().FindWithTag(isInvestigatedLevel ? "Proof" : "Enemy"); }
+
+void ArrowPointer::FixedUpdate() {
+    if (GameObject* target = enemy.get()) transform().LookAt(target->transform());
+}
