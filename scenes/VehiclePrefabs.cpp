@@ -8,7 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/level_play/DrawMapPath.h"
+#include "game/level_play/route/DrawMapPath.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/vehicle/EngineSound.h"
 #include "sdk/minimap/MapItem.h"

@@ -65,6 +65,11 @@ public:
     /// The application went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    // ---- wiring ----
+    /// Adds the names of required scene references that are unset. Scenes are checked once they are
+    /// built, so a missed hookup shows up in tests instead of as a silent no-op in play.
+    virtual void Validate(std::vector<std::string>& /*missing*/) const {}
+
     // ---- state ----
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -145,3 +150,10 @@ constexpr uint16_t CallbackMaskOf() {
 }
 
 #include "engine/core/GameObject.h"
+
+/// For Validate: names `field` when the reference `ref` is unset.
+template <class R>
+void Require(std::vector<std::string>& missing, const char* field, const R& ref) {
+    if (!ref) missing.emplace_back(field);
+}
+
