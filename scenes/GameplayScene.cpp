@@ -377,8 +377,9 @@ GameObject* BuildEnvironment(World& w, const std::string& name, const std::strin
 }
 
 GameObject* GameplayScene::Content(const std::string& mode, int number) const {
-    if (mode == kModeFree) return freemode;
-    const auto& list = mode == kModeParking ? parkingLevels : AllLevelContent;
+    const GameMode m = ParseGameMode(mode);
+    if (m == GameMode::Free) return freemode;
+    const auto& list = m == GameMode::Parking ? parkingLevels : AllLevelContent;
     if (list.empty()) return nullptr;
     const int index = number - 1;
     return index >= 0 && index < int(list.size()) ? list[size_t(index)] : list[0];

@@ -72,11 +72,12 @@ std::string ModeOf(const RunOptions& o) { return o.mode ? *o.mode : PrefsManager
 bool Runner::Check(const RunOptions& o, std::string& error) {
     std::vector<std::string> problems;
     const std::string mode = ModeOf(o);
-    if (o.mode && mode != kModeChallange && mode != kModeParking && mode != kModeFree)
-        problems.push_back("--mode " + mode + ": not a mode (challange, ParkingMode or free)");
+    // A saved mode that names no mode is the game's to play; only --mode must name one.
+    const std::optional<GameMode> known = FindGameMode(mode);
+    if (o.mode && !known) problems.push_back("--mode " + mode + ": not a mode (challange, ParkingMode or free)");
     if (o.level) {
-        const int count = mode == kModeParking ? kParkingLevels : mode == kModeChallange ? kChallangeLevels : 0;
-        if (mode == kModeFree)
+        const int count = known ? RulesOf(*known).levelCount : 0;
+        if (known && !RulesOf(*known).hasLevelList())
             problems.push_back("--level " + std::to_string(*o.level) + ": free roam has no levels");
         else if (count > 0 && (*o.level < 1 || *o.level > count))
             problems.push_back("--level " + std::to_string(*o.level) + ": " + mode + " has levels 1 to " +
@@ -106,12 +107,13 @@ bool Runner::Check(const RunOptions& o, std::string& error) {
             problems.push_back("--vehicle " + std::to_string(vehicle) + ": vehicles are 0 to " +
                                std::to_string(vehicles.size() - 1));
     }
-    if (mode == kModeChallange || mode == kModeParking || mode == kModeFree) {
-        const int number = mode == kModeFree ? 1 : o.level ? *o.level : PrefsManager::GetCurrentLevel();
-        const int count = mode == kModeParking ? kParkingLevels : kChallangeLevels;
+    if (known) {
+        const ModeRules& rules = RulesOf(*known);
+        const int number = !rules.hasLevelList() ? 1 : o.level ? *o.level : PrefsManager::GetCurrentLevel();
+        const int count = rules.levelCount;
         LevelDef def;
         // A saved level out of range is played as level 1 by the game itself.
-        if (mode == kModeFree || (number >= 1 && number <= count)) {
+        if (!rules.hasLevelList() || (number >= 1 && number <= count)) {
             if (LoadLevel(mode, number, def, content)) {
                 EnvironmentDef env;
                 LoadEnvironment(def.environment, env, content);
@@ -193,7 +195,8 @@ bool Runner::Start(std::string& error) {
     // What the menu would write before Play: mode and list together, then level and vehicle.
     if (options_.mode) {
         PrefsManager::SetGameMode(*options_.mode);
-        if (*options_.mode != kModeFree) PrefsManager::SetLevelMode(*options_.mode == kModeParking ? 1 : 0);
+        const ModeRules& rules = RulesOfStored(*options_.mode);
+        if (rules.hasLevelList()) PrefsManager::SetLevelMode(rules.levelList);
     }
     if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
     if (options_.vehicle) {

@@ -6,15 +6,20 @@
 
 namespace AnalyticsEvents {
 
-std::string LevelEventName(LevelStage stage, std::string_view gameMode, int level) {
+std::string LevelEventName(LevelStage stage, const ModeRules& rules, int level) {
     const char* what = stage == LevelStage::Start ? "Start" : stage == LevelStage::Complete ? "Complete" : "Failed";
-    if (gameMode == "free") return std::string("FreeMode_") + what + "_level_";
-    const char* prefix = gameMode == PrefsManager::ParkingMode ? "ParkingMode_" : "CareerMode_";
-    return std::string(prefix) + what + "_level_" + std::to_string(level);
+    std::string name = std::string(rules.analyticsPrefix) + what + "_level_";
+    // Free roam's one map has no number to send.
+    if (rules.hasLevelList()) name += std::to_string(level);
+    return name;
+}
+
+std::string LevelEventName(LevelStage stage, std::string_view gameMode, int level) {
+    return LevelEventName(stage, RulesOfStored(gameMode), level);
 }
 
 std::string CurrentLevelEventName(LevelStage stage) {
-    return LevelEventName(stage, PrefsManager::GetGameMode(), PrefsManager::GetCurrentLevel());
+    return LevelEventName(stage, PrefsManager::Rules(), PrefsManager::GetCurrentLevel());
 }
 
 std::string ProgressionName(int level) { return " Level " + std::to_string(level); }

@@ -10,13 +10,17 @@
 #include "sdk/analytics/GameAnalyticsService.h"
 
 class World;
+struct ModeRules;
 
 namespace AnalyticsEvents {
 
 enum class LevelStage { Start, Complete, Failed };
 
 /// "CareerMode_Start_level_3", "ParkingMode_Complete_level_12", "FreeMode_Failed_level_":
-/// "free" gives FreeMode with no number, "ParkingMode" ParkingMode, any other mode CareerMode.
+/// the mode's analytics prefix, and the level number where the mode has a level list.
+std::string LevelEventName(LevelStage stage, const ModeRules& rules, int level);
+/// LevelEventName by a stored mode name: "free" gives FreeMode with no number, "ParkingMode"
+/// ParkingMode, any other text CareerMode.
 std::string LevelEventName(LevelStage stage, std::string_view gameMode, int level);
 /// LevelEventName for the saved "Mode" and "LEVEL".
 std::string CurrentLevelEventName(LevelStage stage);

@@ -42,8 +42,9 @@ void LevelManger::Awake() {
     Publish::LastOneWins(instance, this);
 
     gameMode_ = PrefsManager::GetGameMode();
-    const bool parking = gameMode_ == PrefsManager::ParkingMode;
-    const bool free = gameMode_ == "free";
+    rules_ = &RulesOfStored(gameMode_);
+    const bool parking = mode() == GameMode::Parking;
+    const bool free = mode() == GameMode::Free;
     Show(parking ? parkingEnv : offRoadEnv, true);
 
     if (!free) {
@@ -174,7 +175,7 @@ void LevelManger::RespawnNow() {
     if (body && body->velocity().magnitude() > 0) {
         Still(body);
         StartCoroutine(KinematicControl());
-        if (gameMode_ == "free") {
+        if (mode() == GameMode::Free) {
             Still(FirstTrailerBody());
         } else if (LevelHasTrailer()) {
             Still(FirstTrailerBody());
@@ -184,7 +185,7 @@ void LevelManger::RespawnNow() {
     }
 
     // The last checkpoint passed, facing back the way the route came; else the start.
-    GameObject* start = gameMode_ == "free" ? carPositionFreeMode.get()
+    GameObject* start = mode() == GameMode::Free ? carPositionFreeMode.get()
                         : CurrentLevelProperties ? CurrentLevelProperties->playerposition.get()
                                                  : nullptr;
     Vector3 position;
@@ -291,7 +292,7 @@ void LevelManger::AddCoins(int coinstoAdd) {
     coinsCounter += coinstoAdd;
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->UpdateCoinValue(coinsCounter);
     // Free roam has no result screen to bank them later.
-    if (gameMode_ == "free") PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + coinstoAdd);
+    if (rules_->banksCoinsAtOnce) PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + coinstoAdd);
 }
 
 void LevelManger::ResetPlayer() {

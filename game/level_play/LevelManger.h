@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "game/common/GameMode.h"
 #include "game/level_play/TriggerObject.h"
 
 class CounterUp;
@@ -114,6 +115,9 @@ public:
 
     /// The "Mode" read at set-up.
     const std::string& gameMode() const { return gameMode_; }
+    /// That mode as a type (a text naming no mode plays as Challange) and the rules it plays by.
+    GameMode mode() const { return rules_->mode; }
+    const ModeRules& rules() const { return *rules_; }
 
 private:
     /// The content to play from `list`, with the index guards; null when there is none.
@@ -130,4 +134,5 @@ private:
                                   bool recordedRotation);
 
     std::string gameMode_;
+    const ModeRules* rules_ = &kUnknownModeRules;
 };

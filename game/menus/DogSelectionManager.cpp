@@ -312,7 +312,7 @@ void DogSelectionManager::Offsuccess() { Show(successPannel, false); }
 void DogSelectionManager::Ps_PlayEvent() {
     SoundManager::PlayClick();
     Show(dogSelectionCanvas, false);
-    if (PrefsManager::GetGameMode() == PrefsManager::ParkingMode) {
+    if (!PrefsManager::Rules().showroomPlaysCameraMove) {
         Show(Env, false);
         SetText(ls_cointext, std::to_string(PrefsManager::GetCoinsValue()));
         SelectDogPlay();
@@ -380,7 +380,7 @@ void DogSelectionManager::ForTutorialPlay() {
     Show(levelSelectionCanvas, true);
     Show(menuCanvas, false);
     Show(LOADING, true);
-    PrefsManager::SetGameMode("challange");
+    PrefsManager::SetGameMode(GameMode::Challange);
     PrefsManager::SetCurrentLevel(1);
     PrefsManager::SetLevelMode(0);
     LoadGameplay();
@@ -403,7 +403,8 @@ void DogSelectionManager::BackToMainCanvas() {
 void DogSelectionManager::BackFromLevelScreen() {
     Show(Env, false);
     SoundManager::PlayClick();
-    if (PrefsManager::GetGameMode() == "free") {
+    // Free roam has no level list to go back to: back to the mode choice.
+    if (!PrefsManager::Rules().hasLevelList()) {
         Show(menuCanvas, true);
         if (MainMenuManager* menu = MainMenuManager::instance.get()) {
             Show(menu->ModeSelection, true);

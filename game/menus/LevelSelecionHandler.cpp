@@ -109,7 +109,7 @@ void LevelSelecionHandler::RefreshSkipButton() {
 void LevelSelecionHandler::FreeMode() {
     SoundManager::PlayClick();
     Show(Modes, false);
-    PrefsManager::SetGameMode("free");
+    PrefsManager::SetGameMode(GameMode::Free);
     LoadThroughLoadingScreen(world(), loading, kGameplayScene, "LevelSelecionHandler", "loading");
 }
 
@@ -120,7 +120,7 @@ void LevelSelecionHandler::ChallangeMode(int modselect) {
 
 void LevelSelecionHandler::ModeSelected(int modselect) {
     Show(Modes, false);
-    PrefsManager::SetGameMode("challange");
+    PrefsManager::SetGameMode(GameMode::Challange);
     PrefsManager::SetLevelMode(modselect);
     Log::Info("GameMode " + std::to_string(PrefsManager::GetLevelMode()));
     if (modselect >= 0 && modselect < static_cast<int>(Levels.size())) Show(Levels[static_cast<size_t>(modselect)], true);

@@ -129,10 +129,10 @@ void MainMenuManager::ModeSelected(int modselect) {
             Show(errorParkingMode, true);
             return;
         }
-        PrefsManager::SetGameMode(PrefsManager::ParkingMode);
+        PrefsManager::SetGameMode(GameMode::Parking);
         PrefsManager::SetLevelMode(1);
     } else if (modselect == 0) {
-        PrefsManager::SetGameMode("challange");
+        PrefsManager::SetGameMode(GameMode::Challange);
         PrefsManager::SetLevelMode(0);
     } else {
         return;
@@ -150,7 +150,7 @@ void MainMenuManager::FreeMode() {
     }
     SoundManager::PlayClick();
     Show(Modes, false);
-    PrefsManager::SetGameMode("free");
+    PrefsManager::SetGameMode(GameMode::Free);
     if (DogSelectionManager* screens = DogSelectionManager::instance.get()) screens->RedirectToDogSelection();
 }
 

@@ -9,6 +9,7 @@
 // and "ABTestingRecieved" are only tested for presence: they have no default.
 
 #include "engine/prefs/PrefValue.h"
+#include "game/common/GameMode.h"
 
 #include <array>
 #include <string_view>
@@ -28,7 +29,7 @@ inline constexpr auto PrefKeyTable = std::to_array<PrefKeyInfo>({
     {"sounds", PrefType::Float, "1", false, "master volume 0..1"},
     {"UNLOCKLEVEL", PrefType::Int, "1", false, "highest unlocked objective level"},
     {"UNLOCKLEVELPARKINGMODE", PrefType::Int, "1", false, "highest unlocked parking level"},
-    {"Mode", PrefType::String, "free", false, "game mode: challange, ParkingMode or free"},
+    {"Mode", PrefType::String, ModeName(GameMode::Free), false, "game mode: challange, ParkingMode or free"},
     {"Quality", PrefType::Int, "2", false, "graphics quality index: 0, 2 or 5"},
     {"Controls", PrefType::Int, "1", false, "0 steering wheel, 1 arrow buttons, 2 tilt"},
     {"selectMode", PrefType::Int, "1", false, "level list: 0 objective, 1 parking"},

@@ -19,8 +19,11 @@ int PrefsManager::GetLevelLocking() { return PlayerPrefs::GetInt(unlockLevel, 1)
 void PrefsManager::SetLevelLocking(int AdValue) { PlayerPrefs::SetInt(unlockLevel, AdValue); }
 int PrefsManager::GetParkingModeLevelLocking() { return PlayerPrefs::GetInt(unlockLevelParkingMode, 1); }
 void PrefsManager::SetParkingModeLevelLocking(int AdValue) { PlayerPrefs::SetInt(unlockLevelParkingMode, AdValue); }
-std::string PrefsManager::GetGameMode() { return PlayerPrefs::GetString(gameMode, "free"); }
+std::string PrefsManager::GetGameMode() { return PlayerPrefs::GetString(gameMode, ModeName(GameMode::Free)); }
 void PrefsManager::SetGameMode(std::string_view gamemode) { PlayerPrefs::SetString(gameMode, gamemode); }
+GameMode PrefsManager::Mode() { return ParseGameMode(GetGameMode()); }
+const ModeRules& PrefsManager::Rules() { return RulesOfStored(GetGameMode()); }
+void PrefsManager::SetGameMode(GameMode mode) { SetGameMode(std::string_view(ModeName(mode))); }
 int PrefsManager::GetGameQuality() { return PlayerPrefs::GetInt(gameQuality, 2); }
 void PrefsManager::SetGameQuality(int quality) { PlayerPrefs::SetInt(gameQuality, quality); }
 int PrefsManager::GetControlls() { return PlayerPrefs::GetInt(controlls, 1); }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/common/GameMode.h"
+
 class PrefsManager {
 public:
     static constexpr const char* level = "LEVEL";
@@ -34,7 +36,7 @@ public:
     static constexpr const char* ComeForSelection = "ComeForSelection";
     static constexpr const char* ComeFromSplash = "ComeFromSplash";
     /// Also the game-mode string of parking levels.
-    static constexpr const char* ParkingMode = "ParkingMode";
+    static constexpr const char* ParkingMode = ModeName(GameMode::Parking);
     static constexpr const char* ParkingModeunlock = "ParkingModeunlock";
     static constexpr const char* FreeModeunlock = "FreeModeunlock";
 
@@ -70,6 +72,12 @@ public:
     /// "challange", "ParkingMode" or "free" (default "free").
     static std::string GetGameMode();
     static void SetGameMode(std::string_view gamemode);
+    /// The saved "Mode" as a mode; a text that names no mode plays as Challange (ParseGameMode).
+    static GameMode Mode();
+    /// The rules the saved "Mode" plays by; a text that names no mode: kUnknownModeRules.
+    static const ModeRules& Rules();
+    /// Saves the mode's own name ("challange", "ParkingMode", "free").
+    static void SetGameMode(GameMode mode);
     /// Graphics quality level index: 0 low, 2 medium, 5 high (default 2).
     static int GetGameQuality();
     static void SetGameQuality(int quality);

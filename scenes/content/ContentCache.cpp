@@ -118,10 +118,11 @@ LevelDef PlainDrive(const std::string& mode, const LoadedEnvironment& env) {
     l.properties.levelTime = 600;
     l.properties.statment = "Drive to the destination.";
     l.playerposition.position = {cx, 0, cz};
-    if (mode == kModeFree) l.timeForFreeCoin = 300;
-    if (mode == kModeParking)
+    const ModeRules& rules = RulesOfStored(mode);
+    if (rules.hasFreeRoamClock) l.timeForFreeCoin = 300;
+    if (rules.needsParkingSpot)
         l.parkingSpot = LevelPlacement{{cx, 0, cz + 40}, false, 0};
-    else if (mode == kModeChallange)
+    else if (rules.objectiveContent)
         l.finish = LevelVolume{{{cx, 0, cz + 100}, false, 0}, {12, 6, 12}};
     return l;
 }
@@ -201,7 +202,8 @@ LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors*
     ContentErrors errors;
     LevelDef level;
     bool ok = LoadLevel(mode, number, level, errors);
-    if (!ok && mode != kModeFree && number != 1) {
+    const ModeRules& rules = RulesOfStored(mode);
+    if (!ok && rules.hasLevelList() && number != 1) {
         ContentErrors first;
         ok = LoadLevel(mode, 1, level, first);
         if (!ok) errors.insert(errors.end(), first.begin(), first.end());
@@ -209,7 +211,7 @@ LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors*
     LogContentErrors(errors);
     if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
     if (ok) return level;
-    return PlainDrive(mode, LoadEnvironmentCached(mode == kModeParking ? "parking" : "offroad"));
+    return PlainDrive(mode, LoadEnvironmentCached(rules.environment));
 }
 
 std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errorsOut) {

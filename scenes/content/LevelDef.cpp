@@ -10,10 +10,12 @@
 using nlohmann::json;
 
 std::string LevelFile(const std::string& mode, int number) {
-    if (mode == kModeFree) return "levels/free.json";
+    const ModeRules& rules = RulesOfStored(mode);
+    // Free roam's one map is a file of its own.
+    if (!rules.hasLevelList()) return rules.levelContent;
     char name[16];
     std::snprintf(name, sizeof name, "%02d.json", number);
-    return std::string("levels/") + (mode == kModeParking ? "parking/" : "challange/") + name;
+    return rules.levelContent + std::string(name);
 }
 
 namespace {
@@ -177,7 +179,9 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
 
     if (r.String("mode", level.mode, true) && level.mode != mode)
         file.Error("$.mode", "\"" + level.mode + "\" in a file of the \"" + mode + "\" list");
-    const int listSize = mode == kModeParking ? kParkingLevels : mode == kModeFree ? 1 : kChallangeLevels;
+    // A mode name the game does not know is checked as the objective list, less its objective rules.
+    const ModeRules& rules = RulesOfStored(mode);
+    const int listSize = rules.levelCount;
     if (r.Int("number", level.number, true)) {
         if (level.number < 1 || level.number > listSize)
             file.Error("$.number", "level " + std::to_string(level.number) + " is outside the \"" + mode +
@@ -191,7 +195,7 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
         file.Error("$.environment", "unknown environment \"" + level.environment + "\" (offroad or parking)");
 
     ReadProperties(r, level.properties);
-    if (mode == kModeFree)
+    if (rules.hasFreeRoamClock)
         r.Int("timeForFreeCoin", level.timeForFreeCoin, true, 1, 36000);
     else if (r.Field("timeForFreeCoin", false))
         file.Error("$.timeForFreeCoin", "the free-roam allowance in a level of the \"" + mode + "\" list");
@@ -209,7 +213,7 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
         if (ok) level.attach = attach;
         if (level.properties.isTrailor)
             file.Error("$.attach", "a coupling zone in a level that starts with the trailer coupled");
-    } else if (mode == kModeChallange && !level.properties.isTrailor) {
+    } else if (rules.objectiveContent && !level.properties.isTrailor) {
         file.Error("$.attach", "missing coupling zone: the level starts without a trailer");
     }
 
@@ -223,7 +227,7 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
         return true;
     });
     ReadPassenger(r, level.passenger);
-    const bool objective = mode == kModeChallange;
+    const bool objective = rules.objectiveContent;
     if (!objective && r.Has("stations")) file.Error("$.stations", "refinery stations belong to objective levels");
     if (!objective && r.Has("passenger")) file.Error("$.passenger", "passengers belong to objective levels");
     // Only the last station may end the level: the ones after it could never be reached.
@@ -247,7 +251,7 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
         else if (ReadVolume(file, *f, "$.finish", v))
             level.finish = v;
     }
-    if (const json* s = r.Field("parkingSpot", mode == kModeParking, "missing parking spot")) {
+    if (const json* s = r.Field("parkingSpot", rules.needsParkingSpot, "missing parking spot")) {
         LevelPlacement m;
         if (ReadMarker(file, *s, "$.parkingSpot", m)) level.parkingSpot = m;
     }

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "game/common/GameMode.h"
 #include "scenes/content/ContentError.h"
 
-/// The game modes' names, as saved in "Mode".
-inline constexpr const char* kModeChallange = "challange";
-inline constexpr const char* kModeParking = "ParkingMode";
-inline constexpr const char* kModeFree = "free";
-inline constexpr int kChallangeLevels = 25;
-inline constexpr int kParkingLevels = 40;
+/// The game modes' names, as saved in "Mode", and the lengths of their level lists (GameMode.h).
+inline constexpr const char* kModeChallange = ModeName(GameMode::Challange);
+inline constexpr const char* kModeParking = ModeName(GameMode::Parking);
+inline constexpr const char* kModeFree = ModeName(GameMode::Free);
+inline constexpr int kChallangeLevels = RulesOf(GameMode::Challange).levelCount;
+inline constexpr int kParkingLevels = RulesOf(GameMode::Parking).levelCount;
 
 /// A marker: a position and a heading (degrees, clockwise from +z seen from above).
 struct LevelPlacement {
@@ -118,6 +119,7 @@ struct LevelDef {
 };
 
 /// Relative path of a level's file: levels/challange/07.json, levels/parking/12.json, levels/free.json.
+/// `mode` is a stored mode name; any other text reads as the objective list (RulesOfStored).
 std::string LevelFile(const std::string& mode, int number);
 /// Reads the level `number` (1-based) of `mode`; false with the problems added to `errors`.
 bool LoadLevel(const std::string& mode, int number, LevelDef& out, ContentErrors& errors);

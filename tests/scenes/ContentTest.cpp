@@ -358,6 +358,35 @@ TEST_F(ContentFixtureTest, BadLevelIsLoggedAndPlayedAsTheFirstOfItsList) {
     EXPECT_GT(plain.properties.levelTime, 0);
 }
 
+TEST(LevelFiles, EachModeReadsItsOwnListAndAnUnknownNameTheObjectiveOne) {
+    EXPECT_EQ(LevelFile(kModeChallange, 7), "levels/challange/07.json");
+    EXPECT_EQ(LevelFile(kModeParking, 12), "levels/parking/12.json");
+    EXPECT_EQ(LevelFile(kModeFree, 3), "levels/free.json");
+    EXPECT_EQ(LevelFile("xyz", 3), "levels/challange/03.json");
+    EXPECT_EQ(LevelFile("", 25), "levels/challange/25.json");
+}
+
+TEST_F(ContentFixtureTest, WithNoLevelFileEachModeGetsThePlainLevelItsRulesNeed) {
+    LogCapture log;  // every list is missing here
+    struct Case {
+        std::string mode;
+        std::string environment;
+        bool finish, parkingSpot;
+        int freeRoamTime;
+    };
+    for (const Case& c : {Case{kModeChallange, "offroad", true, false, 0}, Case{kModeParking, "parking", false, true, 0},
+                          Case{kModeFree, "offroad", false, false, 300}, Case{"xyz", "offroad", false, false, 0}}) {
+        SCOPED_TRACE(c.mode);
+        const LevelDef l = LoadLevelOrFallback(c.mode, 4);
+        EXPECT_EQ(l.file, "(built-in)");
+        EXPECT_EQ(l.mode, c.mode);
+        EXPECT_EQ(l.environment, c.environment);
+        EXPECT_EQ(l.finish.has_value(), c.finish);
+        EXPECT_EQ(l.parkingSpot.has_value(), c.parkingSpot);
+        EXPECT_EQ(l.timeForFreeCoin, c.freeRoamTime);
+    }
+}
+
 TEST_F(ContentFixtureTest, BadVideoCountsAndStoreOffersNameFilePathAndProblem) {
     // A list of `count` good vehicles, the one at `at` given `extra` fields.
     const auto vehicles = [](int count, int at, const std::string& extra) {

@@ -20,7 +20,7 @@ std::string TimeController::ElapsedText(float totalTime) {
 }
 
 void TimeController::Start() {
-    freeRoam_ = PrefsManager::GetGameMode() == "free";
+    freeRoam_ = PrefsManager::Rules().hasFreeRoamClock;
     if (freeRoam_) timeToCompleteLevel = static_cast<float>(timeForFreeCoin);
     isTimeOver = false;
     isGamePaused = false;

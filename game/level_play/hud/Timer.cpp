@@ -20,7 +20,7 @@ std::string Timer::TimeText(float t) {
 }
 
 void Timer::Start() {
-    freeRoam_ = PrefsManager::GetGameMode() == "free";
+    freeRoam_ = !PrefsManager::Rules().hasLevelTimer;
     if (freeRoam_) {
         if (timecounterText) {
             if (Transform* parent = timecounterText->transform().parent()) parent->gameObject().SetActive(false);

@@ -78,7 +78,7 @@ Routine TruckAttachHandler::Coupling() {
     if (CheckpointController* route = world().FindObjectOfType<CheckpointController>()) route->CheckpointActivated();
 
     // The first level's own cut-scene brings the vehicle back.
-    if (PrefsManager::GetGameMode() == "challange" && PrefsManager::GetCurrentLevel() == 1) {
+    if (PrefsManager::Rules().playsFirstLevelCouplingCutScene && PrefsManager::GetCurrentLevel() == 1) {
         co_await WaitForSeconds{3.0f};
         EndCutScene();
         co_return;

@@ -36,7 +36,7 @@ void LevelCompleteScript::OnEnable() {
             if (level >= unlocked) PrefsManager::SetParkingModeLevelLocking(unlocked + 1);
         }
     }
-    if (PrefsManager::GetGameMode() == "free") {
+    if (!PrefsManager::Rules().hasLevelList()) {
         Show(nextbutton, false);
         Show(restartButton, true);
     }

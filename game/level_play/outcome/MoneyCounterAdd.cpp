@@ -17,7 +17,7 @@ void MoneyCounterAdd::OnEnable() {
     const int coins = manager ? manager->coinsCounter : 0;
     PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + reward);
     // Free-roam coins were banked as they were picked up; banking them here again would pay twice.
-    if (PrefsManager::GetGameMode() != "free") PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + coins);
+    if (!PrefsManager::Rules().banksCoinsAtOnce) PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + coins);
     addCointList = {coins, reward, PrefsManager::GetCoinsValue()};
     time().SetTimeScale(1);
     Invoke("StartOn", [this] { StartOn(); }, 0.5f);

@@ -39,14 +39,14 @@ using AnalyticsEvents::LevelStage;
 
 void UIManagerObject::Awake() {
     Publish::LastOneWins(instance, this);
-    if (PrefsManager::GetGameMode() == PrefsManager::ParkingMode) {
+    if (!PrefsManager::Rules().showsMapAndSpeedometer) {
         if (Canvas* map = MapCanvas.get()) map->gameObject().SetActive(false);
         Show(speedoMeter, false);
     }
 }
 
 void UIManagerObject::OnEnable() {
-    if (PrefsManager::GetGameMode() != "free") {
+    if (!PrefsManager::Rules().showsFreeRoamObjective) {
         time().SetTimeScale(1);
         if (PrefsManager::GetLevelMode() != 1) Invoke("ShowObjective", [this] { ShowObjective(); }, 0.01f);
     } else {
@@ -71,9 +71,8 @@ void UIManagerObject::Start() {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayAudio(sound->BgSound);
     totalChance = kChancesPerLevel;
     AnalyticsEvents::SendProgression(world(), ProgressionStatus::Start, currLevel);
-    const std::string mode = PrefsManager::GetGameMode();
     // One reset per level, and none where a reset makes no sense.
-    if (currLevel == 1 || mode == "free" || mode == PrefsManager::ParkingMode) Show(resetBtn, false);
+    if (currLevel == 1 || !PrefsManager::Rules().showsResetButton) Show(resetBtn, false);
 }
 
 // ---- objective panel ----
@@ -112,7 +111,7 @@ Routine UIManagerObject::Confetti() {
     co_await WaitForSeconds{0.5f};
     LevelManger* manager = LevelManger::instance.get();
     if (manager) Show(manager->drive_canvas, false);
-    if (PrefsManager::GetGameMode() == PrefsManager::ParkingMode || !manager) co_return;
+    if (!PrefsManager::Rules().playsLevelEndAnimation || !manager) co_return;
     const int index = PrefsManager::GetCurrentLevel() - 1;
     if (index < 0 || index >= static_cast<int>(manager->AllLevelContent.size())) co_return;
     GameObject* content = manager->AllLevelContent[static_cast<size_t>(index)];

@@ -26,9 +26,8 @@ void DrawMapPath::HoldAgentStill() {
 void DrawMapPath::Start() {
     HoldAgentStill();  // also an agent added after this component
     if (LevelManger* manager = LevelManger::instance.get()) line = manager->lineRenderer;
-    const std::string mode = PrefsManager::GetGameMode();
     // Parking and free roam have no route to follow.
-    if (mode == PrefsManager::ParkingMode || mode == "free") gameObject().SetActive(false);
+    if (!PrefsManager::Rules().showsRouteOnMap) gameObject().SetActive(false);
 }
 
 void DrawMapPath::Update() {

@@ -90,6 +90,26 @@ TEST_F(PrefsManagerTest, EachAccessorUsesItsExactKey) {
     EXPECT_EQ(prefs.Store().Size(), std::size(cases) + 2) << "no accessor writes a second key";
 }
 
+TEST_F(PrefsManagerTest, TheModeIsSavedByItsNameAndReadBackAsAType) {
+    EXPECT_EQ(PrefsManager::Mode(), GameMode::Free) << "a fresh install";
+    EXPECT_EQ(&PrefsManager::Rules(), &RulesOf(GameMode::Free));
+    for (GameMode mode : {GameMode::Challange, GameMode::Parking, GameMode::Free}) {
+        SCOPED_TRACE(ModeName(mode));
+        PrefsManager::SetGameMode(mode);
+        EXPECT_EQ(PlayerPrefs::GetString("Mode"), ModeName(mode));
+        EXPECT_EQ(PrefsManager::Mode(), mode);
+        EXPECT_EQ(&PrefsManager::Rules(), &RulesOf(mode));
+    }
+    // A saved text that names no mode plays as the objective mode, and is left as it was.
+    for (const char* text : {"", "challenge"}) {
+        SCOPED_TRACE(text);
+        PrefsManager::SetGameMode(text);
+        EXPECT_EQ(PrefsManager::Mode(), GameMode::Challange);
+        EXPECT_EQ(&PrefsManager::Rules(), &kUnknownModeRules);
+        EXPECT_EQ(PrefsManager::GetGameMode(), text);
+    }
+}
+
 TEST_F(PrefsManagerTest, TutorialKeysDifferOnlyInCaseAndAreIndependent) {
     PrefsManager::SetTutorial(1);
     EXPECT_FALSE(PlayerPrefs::HasKey("Tutorial"));
