@@ -31,6 +31,11 @@ using AnalyticsEvents::LevelStage;
 
 // ---- lifecycle ----
 
+UIManagerObject::UIManagerObject() {
+    // First in line, so every other subscriber already reads the new phase in the flags.
+    outcome_.PhaseChanged.Subscribe([this](LevelOutcome::Phase) { Mirror(); });
+}
+
 void UIManagerObject::Awake() {
     Publish::LastOneWins(instance, this);
     if (PrefsManager::GetGameMode() == PrefsManager::ParkingMode) {
@@ -64,35 +69,6 @@ void UIManagerObject::Start() {
     const std::string mode = PrefsManager::GetGameMode();
     // One reset per level, and none where a reset makes no sense.
     if (currLevel == 1 || mode == "free" || mode == PrefsManager::ParkingMode) Show(resetBtn, false);
-}
-
-void UIManagerObject::Validate(std::vector<std::string>& missing) const {
-    // The screens and widgets a player sees or presses through this controller. Left out: the overlay
-    // camera and the intro camera (markers without a picture here), the continue panel nothing opens, and
-    // timerText, which the level timer writes.
-    Require(missing, "pauseMenu", pauseMenu);
-    Require(missing, "levelCompleteMenu", levelCompleteMenu);
-    Require(missing, "timeUpDialog", timeUpDialog);
-    Require(missing, "levelFailMenu", levelFailMenu);
-    Require(missing, "ObjectivePanel", ObjectivePanel);
-    Require(missing, "objectiveText", objectiveText);
-    Require(missing, "freeRevivePanel", freeRevivePanel);
-    Require(missing, "ReviewPanel", ReviewPanel);
-    Require(missing, "Loading", Loading);
-    Require(missing, "DialogShow", DialogShow);
-    Require(missing, "dialogText", dialogText);
-    Require(missing, "landslidingImage", landslidingImage);
-    Require(missing, "resetBtn", resetBtn);
-    Require(missing, "levelFailText", levelFailText);
-    Require(missing, "LevelCompleteConfiti", LevelCompleteConfiti);
-    Require(missing, "cameraShutter", cameraShutter);
-    Require(missing, "AllControlsbuttons", AllControlsbuttons);
-    Require(missing, "CutSceneObject", CutSceneObject);
-    Require(missing, "speedoMeter", speedoMeter);
-    Require(missing, "MapCanvas", MapCanvas);
-    Require(missing, "arrow", arrow);
-    Require(missing, "stering", stering);
-    Require(missing, "tild", tild);
 }
 
 // ---- objective panel ----
@@ -278,7 +254,7 @@ void UIManagerObject::HideUi() {
     // Flight sections hook in here: their controller shows its canvas again.
 }
 
-// ---- state ----
+// ---- state and wiring ----
 
 void UIManagerObject::Mirror() {
     isAnyPanel = !outcome_.open();
@@ -286,4 +262,33 @@ void UIManagerObject::Mirror() {
     isSingleRevive = outcome_.videoReviveOffered();
     failedFnCalled = levelFailed = outcome_.failShown();
     levelComplete = outcome_.completeShown();
+}
+
+void UIManagerObject::Validate(std::vector<std::string>& missing) const {
+    // The screens and widgets a player sees or presses through this controller. Left out: the overlay
+    // camera and the intro camera (markers without a picture here), the continue panel nothing opens, and
+    // timerText, which the level timer writes.
+    Require(missing, "pauseMenu", pauseMenu);
+    Require(missing, "levelCompleteMenu", levelCompleteMenu);
+    Require(missing, "timeUpDialog", timeUpDialog);
+    Require(missing, "levelFailMenu", levelFailMenu);
+    Require(missing, "ObjectivePanel", ObjectivePanel);
+    Require(missing, "objectiveText", objectiveText);
+    Require(missing, "freeRevivePanel", freeRevivePanel);
+    Require(missing, "ReviewPanel", ReviewPanel);
+    Require(missing, "Loading", Loading);
+    Require(missing, "DialogShow", DialogShow);
+    Require(missing, "dialogText", dialogText);
+    Require(missing, "landslidingImage", landslidingImage);
+    Require(missing, "resetBtn", resetBtn);
+    Require(missing, "levelFailText", levelFailText);
+    Require(missing, "LevelCompleteConfiti", LevelCompleteConfiti);
+    Require(missing, "cameraShutter", cameraShutter);
+    Require(missing, "AllControlsbuttons", AllControlsbuttons);
+    Require(missing, "CutSceneObject", CutSceneObject);
+    Require(missing, "speedoMeter", speedoMeter);
+    Require(missing, "MapCanvas", MapCanvas);
+    Require(missing, "arrow", arrow);
+    Require(missing, "stering", stering);
+    Require(missing, "tild", tild);
 }

@@ -19,8 +19,8 @@
 // What was shown is also kept in plain fields (isAnyPanel, gamePaused,
 // isSingleRevive, failedFnCalled, levelComplete, levelFailed, failStatment,
 // freeRevivesOffered), so the headless runner and tests can read how a level
-// ended. The flags mirror the outcome after every operation; writing one changes
-// only what its readers see.
+// ended. The flags mirror the outcome as each phase change is announced and
+// after every operation; writing one changes only what its readers see.
 
 #include <string>
 #include <vector>
@@ -125,6 +125,8 @@ public:
     std::string failStatment;
     /// Free continues offered in this scene.
     int freeRevivesOffered = 0;
+
+    UIManagerObject();
 
     void Awake() override;
     void OnEnable() override;
