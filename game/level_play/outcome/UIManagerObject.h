@@ -157,7 +157,8 @@ public:
     void ShowLevelFailAfter(float time, std::string statment);
     /// Shows the free continue offer.
     void ShowFreeReviveAfter();
-    /// The level-fail screen and its events, once per scene.
+    /// The level-fail screen and its events, once per scene and never over a completion on its way. Like
+    /// the other result screens it shuts the way to pause, revives and completion until it is closed.
     void LevelFail();
     void HideLevelFail();
     /// Hides the level-fail screen and lets time run; after the level timer's fail the way to the other
