@@ -86,12 +86,19 @@ void TimeController::TimeReward() { Extend(120); }
 void TimeController::TimeReward60Sec() { Extend(60); }
 
 void TimeController::starton_failtime() {
+    // Unlike an extension, the restart leaves the time-up line as it is.
     timeToCompleteLevel = 10;
-    Rearm();
+    isTimeOver = false;
     isGamePaused = false;
 }
 
 void TimeController::Rearm() {
     isTimeOver = false;
     if (TimeUptext) TimeUptext->gameObject().SetActive(false);
+}
+
+void TimeController::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "timecounterText", timecounterText);
+    Require(missing, "TimeUptext", TimeUptext);
+    Require(missing, "timeOnLevelComplete", timeOnLevelComplete);
 }

@@ -51,13 +51,14 @@ public:
 
     void Start() override;
     void Update() override;
+    void Validate(std::vector<std::string>& missing) const override;
 
     /// Bound in the scene: 120 s more, counter back to black, no further warning.
     /// Given after the time-up, the clock can run out (and open the dialog) again.
     void TimeReward();
     /// As TimeReward, 60 s.
     void TimeReward60Sec();
-    /// Bound in the scene: a fresh 10 s countdown that can time out again (the time-up line goes).
+    /// Bound in the scene: a fresh 10 s countdown that can time out again (the time-up line stays shown).
     void starton_failtime();
 
     /// Elapsed time as shown: whole minutes (with a "0" in front from one minute on), " : ", two-digit seconds.

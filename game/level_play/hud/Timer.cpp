@@ -58,9 +58,13 @@ void Timer::Update() {
 }
 
 void Timer::starton_failtime() {
+    // The time-up line stays as it is: the restart only gives the clock 10 s more.
     timeToCompleteLevel = 10;
     isTimeOver = false;
-    // The clock runs again: it no longer says that time is up.
-    if (TimeUptext) TimeUptext->gameObject().SetActive(false);
     isGamePaused = false;
+}
+
+void Timer::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "timecounterText", timecounterText);
+    Require(missing, "TimeUptext", TimeUptext);
 }

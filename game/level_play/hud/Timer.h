@@ -33,8 +33,9 @@ public:
 
     void Start() override;
     void Update() override;
+    void Validate(std::vector<std::string>& missing) const override;
 
-    /// Bound in the scene: a fresh 10 s countdown that can time out again (the time-up line goes).
+    /// Bound in the scene: a fresh 10 s countdown that can time out again (the time-up line stays shown).
     void starton_failtime();
 
     /// Remaining time as shown: "0", whole minutes, ":", two-digit seconds (125 s → "02:05", 600 s → "010:00").

@@ -11,6 +11,14 @@ void FailContinueTimer::Start() {
     if (FillerBar) FillerBar->SetFillAmount(1);
 }
 
+void FailContinueTimer::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "FillerBar", FillerBar);
+    Require(missing, "CounterText", CounterText);
+    Require(missing, "Missedtext", Missedtext);
+    Require(missing, "Button_", Button_);
+    Require(missing, "buttons", buttons);
+}
+
 void FailContinueTimer::OnEnable() {
     if (FillerBar) FillerBar->SetFillAmount(1);
     timeforcontinue = kOfferTime;

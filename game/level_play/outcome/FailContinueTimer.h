@@ -36,6 +36,8 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    /// The countdown's texts, bar and buttons (the picture and the advert area are left to the scene).
+    void Validate(std::vector<std::string>& missing) const override;
 
     /// Scheduled 1 s after the offer runs out: picture off, advert area and buttons on, time stopped.
     void OffIt();

@@ -16,6 +16,13 @@ void HideBanner() {
 }
 }  // namespace
 
+void LevelCompleteScript::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "timetocompleteLevel", timetocompleteLevel);
+    Require(missing, "nextbutton", nextbutton);
+    Require(missing, "restartButton", restartButton);
+    Require(missing, "LOADING", LOADING);
+}
+
 void LevelCompleteScript::OnEnable() {
     LevelManger* manager = LevelManger::instance.get();
     CounterUp* counter =

@@ -23,6 +23,8 @@ public:
     Ref<GameObject> starobj;
 
     void OnEnable() override;
+    /// The time text, the next and restart buttons and the loading screen (starobj is left to the scene).
+    void Validate(std::vector<std::string>& missing) const override;
 
     /// Next button: the next level, or back to the menu.
     void NextButtonEvent();

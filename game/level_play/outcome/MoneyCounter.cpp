@@ -3,6 +3,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 
+void MoneyCounter::Validate(std::vector<std::string>& missing) const {
+    bool texts = rewradMoneyText.size() >= figures_;
+    for (const Ref<Text>& text : rewradMoneyText) texts = texts && text;
+    if (!texts) missing.emplace_back("rewradMoneyText");
+    Require(missing, "AllButton", AllButton);
+}
+
 void MoneyCounter::ScoreCounter() {
     if (!gameObject().activeInHierarchy()) return;  // the screen was closed before counting began
     StartCoroutine(CountUp());

@@ -38,8 +38,12 @@ public:
     /// True while the figures are being counted.
     bool counting() const { return counting_; }
 
+    /// Every figure's text and the buttons (the tick sound is left to the scene).
+    void Validate(std::vector<std::string>& missing) const override;
+
 protected:
-    explicit MoneyCounter(bool realTime) : realTime_(realTime) {}
+    /// `figures`: how many texts the screen shows.
+    MoneyCounter(bool realTime, size_t figures) : realTime_(realTime), figures_(figures) {}
 
     /// The count has ended and the buttons show; addCointList still holds the figures.
     virtual void ShowTotals() = 0;
@@ -52,4 +56,5 @@ protected:
 private:
     Routine CountUp();
     bool realTime_;
+    size_t figures_;
 };

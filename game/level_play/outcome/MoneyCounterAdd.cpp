@@ -24,8 +24,15 @@ void MoneyCounterAdd::OnEnable() {
     Invoke("ScoreCounter", [this] { ScoreCounter(); }, 3.0f);
 }
 
+void MoneyCounterAdd::Validate(std::vector<std::string>& missing) const {
+    MoneyCounter::Validate(missing);
+    Require(missing, "startsObj", startsObj);
+    Require(missing, "DoubleRewardBtn", DoubleRewardBtn);
+}
+
 void MoneyCounterAdd::OnDisable() {
-    // A screen closed and opened again must not count twice.
+    // A screen closed and opened again must not count twice: two count-ups at once share the figure
+    // being counted, and the first to end freezes the clock on the other's half-counted figure.
     CancelInvoke();
     counting_ = false;
 }

@@ -3,7 +3,8 @@
 // (once each time the screen is enabled; free-roam coins are banked as they are
 // picked up, so only the reward there), then counts the three figures up on
 // screen with a ticking sound on game time, and doubles the reward for a
-// watched video (grant code 4, bound from this class's source file).
+// watched video (grant code 4, bound from this class's source file). Closing
+// the screen takes back the stars and the count-up its opening scheduled.
 
 #include "game/level_play/outcome/MoneyCounter.h"
 
@@ -11,7 +12,7 @@ class MoneyCounterAdd : public MoneyCounter {
 public:
     // rewradMoneyText: collected coins, level reward, balance.
 
-    MoneyCounterAdd() : MoneyCounter(/*realTime=*/false) {}
+    MoneyCounterAdd() : MoneyCounter(/*realTime=*/false, /*figures=*/3) {}
 
     /// The stars, shown 0.5 s after the screen opens.
     Ref<GameObject> startsObj;
@@ -22,6 +23,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// As every counter's, and the stars and the double-reward button.
+    void Validate(std::vector<std::string>& missing) const override;
 
     /// Grant of a watched double-reward video: banks the reward once more.
     void DoubleReward();

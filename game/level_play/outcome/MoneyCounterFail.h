@@ -11,7 +11,7 @@ class MoneyCounterFail : public MoneyCounter {
 public:
     // rewradMoneyText: collected coins, balance, and (third) the time played.
 
-    MoneyCounterFail() : MoneyCounter(/*realTime=*/true) {}
+    MoneyCounterFail() : MoneyCounter(/*realTime=*/true, /*figures=*/3) {}
 
     void OnEnable() override;
 

@@ -5,6 +5,13 @@
 #include "game/common/ShowObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void ReviweFail::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "fillngBar", fillngBar);
+    Require(missing, "textLose", textLose);
+    Require(missing, "buttonVieo", buttonVieo);
+    Require(missing, "FailPanel", FailPanel);
+}
+
 void ReviweFail::OnEnable() {
     if (Image* bar = fillngBar.get()) bar->SetFillAmount(1);
     isComplete = false;

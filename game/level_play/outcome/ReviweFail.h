@@ -23,4 +23,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    /// All four: without the bar the offer never runs out and the level never fails.
+    void Validate(std::vector<std::string>& missing) const override;
 };

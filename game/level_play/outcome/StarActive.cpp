@@ -6,8 +6,8 @@ void StarActive::OnEnable() {
     }, 0.5f);
 }
 
+void StarActive::Validate(std::vector<std::string>& missing) const { Require(missing, "Star", Star); }
+
 void StarActive::OnDisable() {
-    // A hide still pending from this opening must not take the star from the next one.
-    CancelInvoke("HideStar");
     if (GameObject* star = Star.get()) star->SetActive(true);
 }

@@ -4,22 +4,16 @@
 #include <cstdio>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdOnNoTouch.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/Publish.h"
 #include "game/common/SceneChange.h"
 #include "game/common/ShowObject.h"
-#include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/LevelManger.h"
-#include "game/level_play/LevelProperties.h"
 #include "game/menus/SoundManager.h"
-#include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
-#include "sdk/vehicle/MobileInputManager.h"
 
 namespace {
 
@@ -37,6 +31,11 @@ using AnalyticsEvents::LevelStage;
 
 // ---- lifecycle ----
 
+UIManagerObject::UIManagerObject() {
+    // First in line, so every other subscriber already reads the new phase in the flags.
+    outcome_.PhaseChanged.Subscribe([this](LevelOutcome::Phase) { Mirror(); });
+}
+
 void UIManagerObject::Awake() {
     Publish::LastOneWins(instance, this);
     if (!PrefsManager::Rules().showsMapAndSpeedometer) {
@@ -50,14 +49,10 @@ void UIManagerObject::OnEnable() {
         time().SetTimeScale(1);
         if (PrefsManager::GetLevelMode() != 1) Invoke("ShowObjective", [this] { ShowObjective(); }, 0.01f);
     } else {
-        // Without a panel nothing could close it again, so time only stops when there is one.
-        if (ObjectivePanel) time().SetTimeScale(0);
-        SetText(objectiveText, kFreeRoamObjective);
-        Show(ObjectivePanel, true);
-        // Runs on game time, so only once the panel has been closed.
-        Invoke("ShowUi", [this] { ShowUi(); }, 0.01f);
+        objective_.OpenForFreeRoam();
     }
-    isAnyPanel = false;
+    outcome_.Begin();
+    Mirror();
     if (AdsManager* ads = AdsManager::Insatance.get()) ads->ShowBanner();
     AnalyticsEvents::Send(AnalyticsEvents::CurrentLevelEventName(LevelStage::Start));
 }
@@ -77,162 +72,94 @@ void UIManagerObject::Start() {
 
 // ---- objective panel ----
 
-void UIManagerObject::ShowObjective() {
-    if (ObjectivePanel) time().SetTimeScale(0);
-    if (PrefsManager::GetLevelMode() == 0 && PrefsManager::GetCurrentLevel() == 1) {
-        SetText(objectiveText, kFirstLevelObjective);
-    } else if (LevelManger* manager = LevelManger::instance.get()) {
-        if (LevelProperties* props = manager->CurrentLevelProperties.get()) SetText(objectiveText, props->statment);
-    }
-    // The level-six intro shows its objective after its own animation; it hooks in here once it exists.
-    Show(ObjectivePanel, true);
-    ShowUi();
-}
+void UIManagerObject::ShowObjective() { objective_.OpenForLevel(); }
 
-void UIManagerObject::DisableObjectivePanel() {
-    time().SetTimeScale(1);
-    Show(ObjectivePanel, false);
-    HideUi();
-    Show(AnimatedCamera, false);
-}
+void UIManagerObject::DisableObjectivePanel() { objective_.Close(); }
 
 // ---- completion ----
 
 void UIManagerObject::ShowLevelCompleteAfter(float time) {
-    if (isAnyPanel) return;
-    completeScheduled_ = true;
-    StartCoroutine(Confetti());
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayAudio(sound->LevelComplete);
-    Invoke("ShowLevelComplete", [this] { ShowLevelComplete(); }, time);
-    isAnyPanel = true;
-}
-
-Routine UIManagerObject::Confetti() {
-    co_await WaitForSeconds{0.5f};
-    LevelManger* manager = LevelManger::instance.get();
-    if (manager) Show(manager->drive_canvas, false);
-    if (!PrefsManager::Rules().playsLevelEndAnimation || !manager) co_return;
-    const int index = PrefsManager::GetCurrentLevel() - 1;
-    if (index < 0 || index >= static_cast<int>(manager->AllLevelContent.size())) co_return;
-    GameObject* content = manager->AllLevelContent[static_cast<size_t>(index)];
-    LevelProperties* props = content ? content->GetComponent<LevelProperties>() : nullptr;
-    if (props && props->showEndAnimation) {
-        Show(LevelCompleteConfiti, true);
-        Show(manager->selectPlayer, false);
-    }
+    if (!outcome_.ScheduleCompletion()) return;
+    Mirror();
+    complete_.Schedule(time);
 }
 
 void UIManagerObject::ShowLevelComplete() {
-    ShowUi();
-    Show(levelCompleteMenu, true);
-    Show(LevelCompleteConfiti, false);
-    levelComplete = true;
-    AnalyticsEvents::SendProgression(world(), ProgressionStatus::Complete, currLevel);
-    std::string eventTime;
-    if (LevelManger* manager = LevelManger::instance.get())
-        if (CounterUp* counter = manager->counterUp.get()) eventTime = counter->GetTimeForEvent();
-    Data::SendCompleteEvent(PrefsManager::GetCurrentLevel(), eventTime, PrefsManager::GetSelectedPlayerValue());
-    AnalyticsEvents::Send(AnalyticsEvents::CurrentLevelEventName(LevelStage::Complete));
+    outcome_.CompletionShown();
+    Mirror();
+    complete_.Open();
 }
 
-void UIManagerObject::HideLevelComplete() { Show(levelCompleteMenu, false); }
+void UIManagerObject::HideLevelComplete() { complete_.Close(); }
 
 // ---- failure ----
 
 void UIManagerObject::ShowLevelFailAfter(float /*time*/, std::string statment) {
-    if (isAnyPanel) return;
+    const LevelOutcome::FailStep step = outcome_.Failure(totalChance);
+    if (step == LevelOutcome::FailStep::Ignored) return;
     failStatment = std::move(statment);
-    if (totalChance > 0) {
-        --totalChance;
-        Invoke("ShowFreeReviveAfter", [this] { ShowFreeReviveAfter(); }, 1.0f);
-        ShowUi();
-    } else if (isSingleRevive) {
-        LevelFail();
-    } else {
-        isSingleRevive = true;
-        Show(ReviewPanel, true);
-        ShowUi();
+    switch (step) {
+        case LevelOutcome::FailStep::FreeRevive: fail_.OfferFreeRevive(); break;
+        case LevelOutcome::FailStep::VideoRevive: fail_.OfferVideoRevive(); break;
+        case LevelOutcome::FailStep::FailScreen:
+            LevelFail();
+            outcome_.HoldAfterFailure();
+            break;
+        case LevelOutcome::FailStep::Ignored: break;
     }
-    isAnyPanel = true;
+    Mirror();
 }
 
-void UIManagerObject::ShowFreeReviveAfter() {
-    Show(freeRevivePanel, true);
-    ++freeRevivesOffered;
-}
+void UIManagerObject::ShowFreeReviveAfter() { fail_.ShowFreeRevive(); }
 
 void UIManagerObject::LevelFail() {
-    // A level already won stays won (the clock may run out while the complete screen is on its way).
-    if (failedFnCalled || completeScheduled_) return;
-    failedFnCalled = true;
-    // The fail screen is a result screen: no pause or completion may open over it.
-    isAnyPanel = true;
-    ShowUi();
-    Data::SendFailEvent(PrefsManager::GetCurrentLevel(), kFailReason);
-    AnalyticsEvents::SendProgression(world(), ProgressionStatus::Fail, currLevel);
-    Show(levelFailMenu, true);
-    levelFailed = true;
-    Invoke("SetTimeZero", [this] { SetTimeZero(); }, 0.3f);
-    AnalyticsEvents::Send(AnalyticsEvents::CurrentLevelEventName(LevelStage::Failed));
+    // The fail screen is a result screen: it shuts the way to pause, revives and completion.
+    if (!outcome_.Fail()) return;
+    Mirror();
+    fail_.OpenFailScreen();
 }
 
 void UIManagerObject::HideLevelFail() {
-    CancelInvoke("SetTimeZero");  // a screen closed within 0.3 s must not stop the game afterwards
-    Show(levelFailMenu, false);
-    HideUi();
-    isAnyPanel = false;
-    time().SetTimeScale(1);
+    fail_.CloseFailScreen();
+    outcome_.Close();
+    Mirror();
 }
 
 void UIManagerObject::Reset() {
-    CancelInvoke("SetTimeZero");
-    Show(levelFailMenu, false);
-    time().SetTimeScale(1);
+    fail_.Reset();
+    // The fail screen shut the way to the other screens; driving on must be able to pause, crash and win.
+    if (outcome_.phase() == LevelOutcome::Phase::Failed) outcome_.Close();
+    Mirror();
 }
 
 void UIManagerObject::SetTimeZero() { time().SetTimeScale(0); }
 
 void UIManagerObject::FreeContinue() {
-    PlayClick();
-    CancelInvoke("ShowFreeReviveAfter");
-    Show(freeRevivePanel, false);
-    if (LevelManger* manager = LevelManger::instance.get()) manager->RespawnNow();
-    HideUi();
-    isAnyPanel = false;
-    time().SetTimeScale(1);
+    fail_.FreeContinue();
+    outcome_.Close();
+    Mirror();
 }
 
 void UIManagerObject::VideoContinue() {
-    PlayClick();
-    // As the video buttons of Data do: the grant of code 5 respawns the vehicle when the video pays.
-    Data::RequestRewardedAd(5);
-    Show(ReviewPanel, false);
-    HideUi();
-    isAnyPanel = false;
-    time().SetTimeScale(1);
+    fail_.VideoContinue();
+    outcome_.Close();
+    Mirror();
 }
 
 // ---- time-up ----
 
 void UIManagerObject::ShowTimeUpAfter(float time, std::string statment) {
-    if (isAnyPanel) return;
-    isAnyPanel = true;
-    Invoke("TimeUp", [this] { TimeUp(); }, time);
-    Data::SendFailEvent(PrefsManager::GetCurrentLevel(), statment);
+    if (!outcome_.TimeUp()) return;
+    Mirror();
+    timeUp_.Schedule(time, statment);
 }
 
-void UIManagerObject::TimeUp() {
-    ShowUi();
-    Show(timeUpDialog, true);
-    Invoke("SetTimeZero", [this] { SetTimeZero(); }, 0.3f);
-}
+void UIManagerObject::TimeUp() { timeUp_.Open(); }
 
 void UIManagerObject::HideTimeUp() {
-    CancelInvoke("SetTimeZero");
-    Show(timeUpDialog, false);
-    time().SetTimeScale(1);
-    HideUi();
-    isAnyPanel = false;
+    timeUp_.Close();
+    outcome_.Close();
+    Mirror();
 }
 
 void UIManagerObject::ShowContinue() { Show(ContinuePannel, true); }
@@ -242,36 +169,18 @@ void UIManagerObject::HideContinue() { Show(ContinuePannel, false); }
 // ---- pause ----
 
 void UIManagerObject::ShowPauseMenu() {
-    if (isAnyPanel) return;
-    isAnyPanel = true;
-    gamePaused = true;
-    ShowUi();
-    Show(pauseMenu, true);
-    PlayClick();
-    AudioListener::SetVolume(world(), 0);
-    time().SetTimeScale(0);
-    SetControlls(PrefsManager::GetControlls());
+    if (!outcome_.Pause()) return;
+    Mirror();
+    pause_.Open();
 }
 
 void UIManagerObject::HidePauseMenu() {
-    time().SetTimeScale(1);
-    gamePaused = false;
-    HideUi();
-    isAnyPanel = false;
-    Show(pauseMenu, false);
-    AudioListener::SetVolume(world(), PrefsManager::GetSound());
-    PlayClick();
+    outcome_.Resume();
+    Mirror();
+    pause_.Close();
 }
 
-void UIManagerObject::SetControlls(int value) {
-    if (value >= 0 && value <= 2) {
-        Show(stering, value == 0);
-        Show(arrow, value == 1);
-        Show(tild, value == 2);
-    }
-    PrefsManager::SetControlls(value);
-    if (MobileInputManager* input = world().FindService<MobileInputManager>()) input->ApplyControlScheme();
-}
+void UIManagerObject::SetControlls(int value) { pause_.SetControlls(value); }
 
 // ---- driving buttons ----
 
@@ -288,18 +197,18 @@ void UIManagerObject::PlayHornSound() {
 
 void UIManagerObject::RedirectToHome() {
     if (AdsManager* ads = AdsManager::Insatance.get()) ads->HideBanner();
-    PlayClick();
+    SoundManager::PlayClick();
     LeaveFor("MenuScene");
 }
 
 void UIManagerObject::RedirectHome() {
-    PlayClick();
+    SoundManager::PlayClick();
     if (AdsManager* ads = AdsManager::Insatance.get()) ads->HideBanner();
     LeaveFor("MenuScene");
 }
 
 void UIManagerObject::ReplayButtonEvent() {
-    PlayClick();
+    SoundManager::PlayClick();
     if (AdsManager* ads = AdsManager::Insatance.get()) ads->HideBanner();
     LeaveFor("GamePlayOffroad");
 }
@@ -312,72 +221,25 @@ void UIManagerObject::LeaveFor(const std::string& scene) {
 
 // ---- dialog bubbles ----
 
-void UIManagerObject::ShowBubble(const std::string& text, float seconds) {
-    GameObject* bubble = DialogShow.get();
-    if (!bubble) return;
-    if (bubble->transform().childCount() > 0)
-        if (Text* label = bubble->transform().GetChild(0)->gameObject().GetComponent<Text>()) label->text = text;
-    bubble->SetActive(true);
-    // A newer bubble keeps its full time: the older one's hide must not cut it short.
-    CancelInvoke("HideCheckPointDialog");
-    CancelInvoke("MakeDialogOff");
-    Invoke("HideCheckPointDialog", [this] { HideCheckPointDialog(); }, seconds);
-}
+void UIManagerObject::ShowCheckpointDialog() { bubbles_.Praise(); }
 
-void UIManagerObject::ShowCheckpointDialog() {
-    if (AllCheckpointDialog.empty()) return;
-    const int pick = random().Range(0, static_cast<int>(AllCheckpointDialog.size()));
-    ShowBubble(AllCheckpointDialog[static_cast<size_t>(pick)], 1.5f);
-}
+void UIManagerObject::HideCheckPointDialog() { bubbles_.Hide(); }
 
-void UIManagerObject::HideCheckPointDialog() { Show(DialogShow, false); }
-
-void UIManagerObject::ShowCustomDialog(std::string text, float timeToShow) { ShowBubble(text, timeToShow); }
+void UIManagerObject::ShowCustomDialog(std::string text, float timeToShow) { bubbles_.Say(text, timeToShow); }
 
 void UIManagerObject::ShowDialogAnim(std::string Statments, bool islandsliding, float time) {
-    SetText(dialogText, Statments);
-    Show(DialogShow, true);
-    Show(landslidingImage, islandsliding);
-    CancelInvoke("HideCheckPointDialog");
-    CancelInvoke("MakeDialogOff");
-    Invoke("MakeDialogOff", [this] { MakeDialogOff(); }, time);
+    bubbles_.Warn(Statments, islandsliding, time);
 }
 
-void UIManagerObject::MakeDialogOff() {
-    Show(DialogShow, false);
-    Show(landslidingImage, false);
-}
+void UIManagerObject::MakeDialogOff() { bubbles_.Off(); }
 
 // ---- cut-scenes and overlay ----
 
-void UIManagerObject::StartCutSceneScreen() {
-    Show(CutSceneObject, true);
-    Show(AllControlsbuttons, false);
-    if (Canvas* map = MapCanvas.get()) map->SetEnabled(false);
-    AdOnNoTouch::CutSceneActive = true;  // no idle advert over a cut-scene
-}
+void UIManagerObject::StartCutSceneScreen() { cutScene_.Begin(); }
 
-void UIManagerObject::EndCutSceneScreen() {
-    Show(CutSceneObject, false);
-    Show(AllControlsbuttons, true);
-    if (Canvas* map = MapCanvas.get()) map->SetEnabled(true);
-    // Buttons held when the cut-scene began must not drive on afterwards.
-    if (MobileInputManager* input = world().FindService<MobileInputManager>()) input->SetNeutral();
-    AdOnNoTouch::CutSceneActive = false;
-    if (AdOnNoTouch* idle = AdOnNoTouch::instance.get()) idle->OnAdClosed();
-}
+void UIManagerObject::EndCutSceneScreen() { cutScene_.End(); }
 
-void UIManagerObject::PlayCameraShutter() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayCameraShutterSound();
-    StartCoroutine(ShutterFlash());
-}
-
-Routine UIManagerObject::ShutterFlash() {
-    co_await WaitForSeconds{0.1f};
-    Show(cameraShutter, true);
-    co_await WaitForSeconds{0.2f};
-    Show(cameraShutter, false);
-}
+void UIManagerObject::PlayCameraShutter() { shutter_.Play(); }
 
 void UIManagerObject::UpdateCoinValue(int /*val*/) {}
 
@@ -391,4 +253,41 @@ void UIManagerObject::HideUi() {
     // Flight sections hook in here: their controller shows its canvas again.
 }
 
-void UIManagerObject::PlayClick() { SoundManager::PlayClick(); }
+// ---- state and wiring ----
+
+void UIManagerObject::Mirror() {
+    isAnyPanel = !outcome_.open();
+    gamePaused = outcome_.paused();
+    isSingleRevive = outcome_.videoReviveOffered();
+    failedFnCalled = levelFailed = outcome_.failShown();
+    levelComplete = outcome_.completeShown();
+}
+
+void UIManagerObject::Validate(std::vector<std::string>& missing) const {
+    // The screens and widgets a player sees or presses through this controller. Left out: the overlay
+    // camera and the intro camera (markers without a picture here), the continue panel nothing opens, and
+    // timerText, which the level timer writes.
+    Require(missing, "pauseMenu", pauseMenu);
+    Require(missing, "levelCompleteMenu", levelCompleteMenu);
+    Require(missing, "timeUpDialog", timeUpDialog);
+    Require(missing, "levelFailMenu", levelFailMenu);
+    Require(missing, "ObjectivePanel", ObjectivePanel);
+    Require(missing, "objectiveText", objectiveText);
+    Require(missing, "freeRevivePanel", freeRevivePanel);
+    Require(missing, "ReviewPanel", ReviewPanel);
+    Require(missing, "Loading", Loading);
+    Require(missing, "DialogShow", DialogShow);
+    Require(missing, "dialogText", dialogText);
+    Require(missing, "landslidingImage", landslidingImage);
+    Require(missing, "resetBtn", resetBtn);
+    Require(missing, "levelFailText", levelFailText);
+    Require(missing, "LevelCompleteConfiti", LevelCompleteConfiti);
+    Require(missing, "cameraShutter", cameraShutter);
+    Require(missing, "AllControlsbuttons", AllControlsbuttons);
+    Require(missing, "CutSceneObject", CutSceneObject);
+    Require(missing, "speedoMeter", speedoMeter);
+    Require(missing, "MapCanvas", MapCanvas);
+    Require(missing, "arrow", arrow);
+    Require(missing, "stering", stering);
+    Require(missing, "tild", tild);
+}

@@ -7,19 +7,34 @@
 // and reports it to analytics. It keeps the respawn budget `totalChance` that
 // the respawn button shares.
 //
-// `isAnyPanel` makes the first of completion, failure, time-up and pause win;
-// the others are ignored until a hide operation clears it. Every delayed call
-// and wait runs on game time. Every scene reference may be unset: an operation
-// whose target is missing skips that step.
+// This class is the table of operations: the level's phase is one LevelOutcome,
+// which decides what each operation may do (the first of completion, failure,
+// time-up and pause wins; the others are ignored until a hide operation reopens
+// the way), and each screen's behaviour is a small class of its own that works
+// on this controller's scene references. Every delayed call and wait runs on
+// game time, under this component's names. A scene reference may be unset (an
+// operation whose target is missing skips that step); Validate names the ones a
+// gameplay scene must set.
 //
-// What was shown is also kept in plain fields (levelComplete, levelFailed,
-// failStatment, freeRevivesOffered), so the headless runner and tests can read
-// how a level ended.
+// What was shown is also kept in plain fields (isAnyPanel, gamePaused,
+// isSingleRevive, failedFnCalled, levelComplete, levelFailed, failStatment,
+// freeRevivesOffered), so the headless runner and tests can read how a level
+// ended. The flags mirror the outcome as each phase change is announced and
+// after every operation; writing one changes only what its readers see.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "game/level_play/hud/CameraShutter.h"
+#include "game/level_play/hud/CutSceneScreen.h"
+#include "game/level_play/hud/DialogBubbles.h"
+#include "game/level_play/hud/ObjectiveScreen.h"
+#include "game/level_play/outcome/CompleteScreen.h"
+#include "game/level_play/outcome/FailFlow.h"
+#include "game/level_play/outcome/LevelOutcome.h"
+#include "game/level_play/outcome/PauseScreen.h"
+#include "game/level_play/outcome/TimeUpScreen.h"
 
 class Canvas;
 class Text;
@@ -93,9 +108,9 @@ public:
     float timer = 200;
     /// "LEVEL" read at the first frame.
     int currLevel = 0;
-    /// The pause menu is open.
+    /// The pause menu is open (mirrors the outcome).
     bool gamePaused = false;
-    /// A result, time-up or pause screen is open or scheduled.
+    /// A result, time-up or pause screen is open or scheduled: the outcome is not Playing (mirrors it).
     bool isAnyPanel = false;
     /// The video revive offer was already made in this scene.
     bool isSingleRevive = false;
@@ -111,9 +126,18 @@ public:
     /// Free continues offered in this scene.
     int freeRevivesOffered = 0;
 
+    UIManagerObject();
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    /// The screens, texts and buttons a gameplay scene must set.
+    void Validate(std::vector<std::string>& missing) const override;
+
+    /// The level's phase and the facts of this scene.
+    const LevelOutcome& outcome() const { return outcome_; }
+    /// Raised with the new phase on each change of the level's phase.
+    Event<LevelOutcome::Phase>& PhaseChanged() { return outcome_.PhaseChanged; }
 
     // ---- objective panel ----
     /// Stops time and shows the level's objective (not in parking levels).
@@ -133,10 +157,12 @@ public:
     void ShowLevelFailAfter(float time, std::string statment);
     /// Shows the free continue offer.
     void ShowFreeReviveAfter();
-    /// The level-fail screen and its events, once per scene.
+    /// The level-fail screen and its events, once per scene and never over a completion on its way. Like
+    /// the other result screens it shuts the way to pause, revives and completion until it is closed.
     void LevelFail();
     void HideLevelFail();
-    /// Hides the level-fail screen and lets time run.
+    /// Hides the level-fail screen and lets time run; after the level timer's fail the way to the other
+    /// screens opens again (the timer's restart drives on).
     void Reset();
     void SetTimeZero();
     /// The free continue offer's button: respawn and drive on.
@@ -194,11 +220,17 @@ public:
     void HideUi();
 
 private:
-    Routine Confetti();
-    Routine ShutterFlash();
-    void ShowBubble(const std::string& text, float seconds);
+    /// Copies the outcome into the plain flags.
+    void Mirror();
     void LeaveFor(const std::string& scene);
-    void PlayClick();
 
-    bool completeScheduled_ = false;  // the level-complete screen is on its way or shown
+    LevelOutcome outcome_;
+    ObjectiveScreen objective_{*this};
+    PauseScreen pause_{*this};
+    CompleteScreen complete_{*this};
+    FailFlow fail_{*this};
+    TimeUpScreen timeUp_{*this};
+    DialogBubbles bubbles_{*this};
+    CutSceneScreen cutScene_{*this};
+    CameraShutter shutter_{*this};
 };

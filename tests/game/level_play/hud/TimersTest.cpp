@@ -167,7 +167,9 @@ TEST_F(TimersTest, LevelTimerFailsOnceThenAgainTenSecondsAfterARestart) {
     failHeadline->text.clear();
     timer->starton_failtime();
     EXPECT_FALSE(Timer::isTimeOver);
-    EXPECT_FALSE(upLine->gameObject().activeSelf());
+    // The restart only gives the clock 10 s more: the time-up line stays as it was.
+    EXPECT_TRUE(upLine->gameObject().activeSelf());
+    EXPECT_EQ(upLine->text, "Time's Up You Are Late ");
     Simulate(9.9f);
     EXPECT_FALSE(Timer::isTimeOver);
     Simulate(0.2f);
@@ -311,7 +313,7 @@ TEST_F(TimersTest, FreeRoamClockRunsTheAllowanceOpensTimeUpAndRestarts) {
     ui->HideTimeUp();
     clock->starton_failtime();
     EXPECT_FALSE(TimeController::isTimeOver);
-    EXPECT_FALSE(upLine->gameObject().activeSelf());
+    EXPECT_TRUE(upLine->gameObject().activeSelf()) << "unlike an extension, the restart leaves the time-up line";
     Simulate(9.9f);
     EXPECT_FALSE(TimeController::isTimeOver);
     EXPECT_EQ(elapsed->text, "0 : 12");
@@ -409,6 +411,22 @@ TEST_F(TimersTest, ContinueOfferShownAgainAfterRunningOutStaysWithdrawn) {
     EXPECT_TRUE(offer->buttons->activeSelf());
     EXPECT_TRUE(offer->Native->activeSelf());
     EXPECT_EQ(w.time().timeScale(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimersRequiredReferences, AnUnwiredClockNamesItsTexts) {
+    World w;
+    GameObject* go = w.CreateGameObject("Unwired");
+    go->SetActive(false);
+    std::vector<std::string> missing;
+    go->AddComponent<Timer>()->Validate(missing);
+    EXPECT_EQ(missing, (std::vector<std::string>{"timecounterText", "TimeUptext"}));
+    missing.clear();
+    go->AddComponent<TimeController>()->Validate(missing);
+    EXPECT_EQ(missing, (std::vector<std::string>{"timecounterText", "TimeUptext", "timeOnLevelComplete"}));
 }
 
 }  // namespace

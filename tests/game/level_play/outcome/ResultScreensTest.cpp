@@ -338,6 +338,42 @@ TEST_F(CoinCounterScene, OpeningBanksOnceStopsTheClockShowsStarsAndFreezesAtTheE
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 2514);
 }
 
+TEST_F(CoinCounterScene, ReopenedQuicklyTheScreenBanksForEachOpeningAndCountsOnceFromTheLatest) {
+    Load(7, 1000, 500);
+    menu->SetActive(true);
+    Simulate(0.3f);
+    menu->SetActive(false);
+    Simulate(0.1f);
+    menu->SetActive(true);
+    EXPECT_EQ(PrefsManager::GetCoinsValue(), 2514) << "each opening banks once";
+    // The first opening's count-up was taken back with it; only the latest one's runs, 3 s after it.
+    Simulate(2.9f);
+    EXPECT_FALSE(counter->counting());
+    Simulate(0.2f);
+    EXPECT_TRUE(counter->counting());
+    RunToTheEnd();
+    EXPECT_EQ(texts[0]->text, "7");
+    EXPECT_EQ(texts[1]->text, "1000");
+    EXPECT_EQ(texts[2]->text, "2514");
+    EXPECT_EQ(PrefsManager::GetCoinsValue(), 2514);
+}
+
+TEST_F(CoinCounterScene, AStarsHideStillPendingFromAnEarlierOpeningLands) {
+    Load(7, 1000, 500);
+    menu->SetActive(true);
+    Simulate(0.7f);  // the stars showed at 0.5 s; each star's hide is due at 1.0 s
+    ASSERT_TRUE(stars->activeSelf());
+    ASSERT_TRUE(star->activeSelf());
+    menu->SetActive(false);
+    EXPECT_TRUE(star->activeSelf());
+    Simulate(0.1f);
+    menu->SetActive(true);  // the stars come back at once, and their hide is scheduled again
+    Simulate(0.25f);
+    EXPECT_FALSE(star->activeSelf()) << "the hide scheduled by the earlier opening";
+    Simulate(0.5f);
+    EXPECT_FALSE(star->activeSelf());
+}
+
 TEST_F(CoinCounterScene, FreeRoamCoinsAreNotBankedTwice) {
     Load(7, 300, 500, "free");
     menu->SetActive(true);

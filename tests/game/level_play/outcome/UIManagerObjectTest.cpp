@@ -169,6 +169,57 @@ TEST_F(UIManagerObjectTest, LevelFailStopsTimeAfterItsDelayAndBlocksOtherScreens
     EXPECT_FALSE(ui->levelComplete);
 }
 
+TEST_F(UIManagerObjectTest, TheFailScreenHoldsOffRevivesAndAfterResetTheLevelCanBeWon) {
+    LoadDriving();
+    ui->LevelFail();  // the level timer ran out
+    ui->ShowLevelFailAfter(2, "Crashed");
+    Simulate(1.1f);
+    EXPECT_EQ(UIManagerObject::totalChance, 6) << "no free continue over a failed level";
+    EXPECT_FALSE(ui->freeRevivePanel->activeSelf());
+
+    // The timer's restart binding: the fail screen goes and driving goes on.
+    ui->Reset();
+    EXPECT_FALSE(ui->levelFailMenu->activeSelf());
+    EXPECT_FALSE(ui->isAnyPanel);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    ui->ShowPauseMenu();
+    EXPECT_TRUE(ui->pauseMenu->activeSelf());
+    ui->HidePauseMenu();
+    ui->LevelFail();  // the clock runs out again: the fail screen was already shown in this scene
+    EXPECT_FALSE(ui->levelFailMenu->activeSelf());
+    EXPECT_FALSE(ui->isAnyPanel);
+    ui->ShowLevelCompleteAfter(1);
+    Simulate(1.1f);
+    EXPECT_TRUE(ui->levelComplete);
+    EXPECT_TRUE(ui->levelCompleteMenu->activeSelf());
+}
+
+TEST_F(UIManagerObjectTest, EachPhaseChangeIsAnnouncedAndTheFlagsFollowIt) {
+    LoadDriving();
+    std::vector<std::string> phases;
+    ui->PhaseChanged().Subscribe([&](LevelOutcome::Phase p) {
+        phases.push_back(LevelOutcome::Name(p));
+        // Subscribers read a screen whose flags already tell the new phase.
+        EXPECT_EQ(ui->outcome().phase(), p);
+        EXPECT_EQ(ui->isAnyPanel, p != LevelOutcome::Phase::Playing);
+        EXPECT_EQ(ui->gamePaused, p == LevelOutcome::Phase::Paused);
+        EXPECT_EQ(ui->levelComplete, p == LevelOutcome::Phase::Complete);
+    });
+    ui->ShowPauseMenu();
+    EXPECT_TRUE(ui->isAnyPanel && ui->gamePaused);
+    ui->HidePauseMenu();
+    ui->ShowLevelFailAfter(2, "Crashed");
+    Simulate(1.1f);
+    ui->FreeContinue();
+    EXPECT_FALSE(ui->isAnyPanel);
+    ui->ShowLevelCompleteAfter(1);
+    ui->ShowPauseMenu();  // refused: nothing announced
+    Simulate(1.1f);
+    EXPECT_TRUE(ui->isAnyPanel && ui->levelComplete && !ui->levelFailed && !ui->gamePaused);
+    EXPECT_EQ(phases, (std::vector<std::string>{"Paused", "Playing", "ReviveOffered", "Playing", "CompletionPending",
+                                                "Complete"}));
+}
+
 struct StartCase {
     const char* mode;
     int level;

@@ -1,0 +1,23 @@
+#pragma once
+// Free roam's time-up dialog: reported as a fail cause at once, shown after the
+// caller's delay, and time stops 0.3 s after it shows. Its more-time button
+// closes it and drives on. Whether it may open is the level outcome's to say.
+
+#include <string>
+
+class UIManagerObject;
+
+class TimeUpScreen {
+public:
+    explicit TimeUpScreen(UIManagerObject& ui) : ui_(ui) {}
+
+    /// The screen's TimeUp after `seconds` of game time; the fail event with `statment` now.
+    void Schedule(float seconds, const std::string& statment);
+    /// Overlay and dialog on; time stops 0.3 s later.
+    void Open();
+    /// Dialog off, time runs, overlay off.
+    void Close();
+
+private:
+    UIManagerObject& ui_;
+};
