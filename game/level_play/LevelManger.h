@@ -80,6 +80,7 @@ public:
     int respawnText = 5;
     Ref<GameObject> FreeModeTimer, hornButton;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -5,6 +5,18 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void OilParkRefainery::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "position", position);
+    Require(missing, "animatedObject", animatedObject);
+    Require(missing, "camera", camera);
+    Require(missing, "effect", effect);
+    Require(missing, "arrow", arrow);
+    Require(missing, "fillingImage", fillingImage);
+    Require(missing, "oldmesh", oldmesh);
+    Require(missing, "newmesh", newmesh);
+    Require(missing, "Image_", Image_);
+}
+
 void OilParkRefainery::Start() { isStartFillingPark = false; }
 
 void OilParkRefainery::OnEnable() {

@@ -34,6 +34,7 @@ public:
     /// Fill added per frame; a full ring takes 250 frames.
     static constexpr float kFillStep = 0.004f;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

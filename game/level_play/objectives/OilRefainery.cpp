@@ -5,6 +5,15 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void OilRefainery::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "position", position);
+    Require(missing, "camera", camera);
+    Require(missing, "animatedObject", animatedObject);
+    Require(missing, "fillingImage", fillingImage);
+    Require(missing, "effect", effect);
+    Require(missing, "arrow", arrow);
+}
+
 void OilRefainery::OnEnable() {
     TriggerObject::OnParkRefinery.Subscribe(this, &OilRefainery::RefineryProcess);
     if (isOilRefinery) RefineryProcess();

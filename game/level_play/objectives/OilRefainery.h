@@ -29,6 +29,7 @@ public:
     /// Fill added per frame; a full ring takes 201 frames.
     static constexpr float kFillStep = 0.005f;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
