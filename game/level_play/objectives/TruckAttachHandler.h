@@ -34,6 +34,7 @@ public:
     /// The player vehicle, taken from LevelManger.
     Ref<GameObject> selectedPLayer;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
