@@ -20,9 +20,11 @@ class CounterUp;
 class Image;
 class LineRenderer;
 class MiniMap;
+class Slider;
 class Text;
 class TimeController;
 class Timer;
+class UIGameController;
 class UIManagerObject;
 
 /// The driving controls, for the scene builder and tests.
@@ -39,6 +41,11 @@ struct DriveControls {
     GameObject* textRespawn = nullptr;
     GameObject* flybutton = nullptr;
     GameObject* flyendButton = nullptr;
+    /// "FlightControls" (hidden): the flying vehicle's "HeightSlider" and boost buttons.
+    GameObject* FlightControls = nullptr;
+    Slider* heightSlider = nullptr;
+    GameObject* BoostButton = nullptr;
+    GameObject* BoostStopButton = nullptr;
     /// The level timer's text ("timerText", on its own box so the timer can hide the box).
     Text* timerText = nullptr;
     /// "TimeUptext", hidden until time runs out.
@@ -78,6 +85,8 @@ struct GameplayScreens {
     GameObject* canvas = nullptr;
     /// The screen controller, on its own object "UIManagerObject".
     UIManagerObject* ui = nullptr;
+    /// Its companion on the screens' canvas: the hint panel "InfoPanel" and the flight controls.
+    UIGameController* game = nullptr;
 };
 
 /// Builds every overlay screen under a new Canvas "GameplayScreens", all hidden, and

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "game/level_play/route/CheckpointController.h"
@@ -28,11 +29,13 @@
 #include "game/level_play/objectives/OilRefainery.h"
 #include "game/level_play/hud/TimeController.h"
 #include "game/level_play/hud/Timer.h"
+#include "game/level_play/hud/UIGameController.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneCatalog.h"
+#include "sdk/vehicle/HelicopterController.h"
 
 namespace {
 
@@ -401,3 +404,43 @@ TEST_F(GameplayScreensTest, AFuelStationFillsTheSharedRingAndReleasesTheTruck) {
 }
 
 }  // namespace
+
+namespace {
+
+class GameplayCompanionTest : public GameplayScreensTest {};
+
+}  // namespace
+
+TEST_F(GameplayCompanionTest, TheCompanionOnTheScreensShowsTheHintPanelAndDrivesTheFlyingVehicle) {
+    PrefsManager::SetTutorial(1);
+    Build(kModeChallange, 3);
+    UIGameController* game = scene.screens.game;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(&game->gameObject(), screens());
+    EXPECT_EQ(UIGameController::runtime.get(), game);
+    ASSERT_NE(game->InfoPanel.get(), nullptr);
+    EXPECT_EQ(game->InfoPanel->name, "InfoPanel");
+    EXPECT_TRUE(game->InfoPanel->activeSelf()) << "hints on: the panel shows with the screen";
+    Press(game->InfoPanel.get(), "DontShowAgainButton");
+    EXPECT_FALSE(game->InfoPanel->activeSelf());
+    EXPECT_EQ(PrefsManager::GetTutorial(), 0);
+
+    // The flight controls: the slider and the boost buttons reach the player's flying vehicle.
+    ASSERT_EQ(game->slider.get(), scene.drive.heightSlider);
+    HelicopterController* heli = scene.levelManger->selectPlayer->AddComponent<HelicopterController>();
+    scene.drive.heightSlider->SetValue(0.8f);
+    EXPECT_FLOAT_EQ(heli->engineForce, 0.8f);
+    scene.drive.FlightControls->SetActive(true);
+    Press(scene.drive.FlightControls, "BoostButton");
+    EXPECT_TRUE(heli->boost);
+    Press(scene.drive.FlightControls, "BoostStopButton");
+    EXPECT_FALSE(heli->boost);
+}
+
+TEST_F(GameplayCompanionTest, WithHintsOffTheObjectivePanelStillStopsTimeInFreeRoam) {
+    Build(kModeFree, 1);
+    w.RunFrames(2);
+    EXPECT_FALSE(scene.screens.game->InfoPanel->activeSelf());
+    EXPECT_TRUE(ui->ObjectivePanel->activeSelf());
+    EXPECT_EQ(w.time().timeScale(), 0.0f);  // the companion's own start came first
+}
