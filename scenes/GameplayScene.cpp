@@ -131,18 +131,15 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     });
     cam->SetActive(false);
 
+    StationParts parts;
+    parts.position = position;
+    parts.camera = cam;
+    parts.animatedObject = arm;
+    parts.fillingImage = widgets.fillingRing;
+    parts.effect = effect;
+    parts.arrow = arrow;
     if (park) {
-        sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) {
-            r.position = position;
-            r.camera = cam;
-            r.animatedObject = arm;
-            r.fillingImage = widgets.fillingRing;
-            r.effect = effect;
-            r.arrow = arrow;
-            r.isOilRefinery = s.isOilRefinery;
-            r.isCompleteLevel = s.isCompleteLevel;
-            r.isStartFilling = s.isStartFilling;
-        });
+        sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) { r.Configure(s, parts); });
         return station;
     }
     GameObject* oldMesh = Prop(w, station, "OldMesh", right * 5.5f + Vector3{0, 6.5f, 0}, PrimitiveType::Box,
@@ -154,21 +151,10 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     GameObject* patrol = Prop(w, station, "PatrolImage", right * 3.8f + Vector3{0, 4, 0} + forward * 3.0f,
                               PrimitiveType::Box, {0.2f, 2.0f, 3.0f}, Color(0.95f, 0.3f, 0.2f));
     patrol->SetActive(false);
-    sequence->AddComponentWith<OilParkRefainery>([&](OilParkRefainery& r) {
-        r.position = position;
-        r.animatedObject = arm;
-        r.camera = cam;
-        r.effect = effect;
-        r.arrow = arrow;
-        r.fillingImage = widgets.fillingRing;
-        r.oldmesh = oldMesh;
-        r.newmesh = newMesh;
-        r.Image_ = patrol;
-        r.isCompleteLevel = s.isCompleteLevel;
-        r.isChangeMesh = s.isChangeMesh;
-        r.isAnimateObject = s.isAnimateObject;
-        r.isPatrollevel = s.isPatrollevel;
-    });
+    parts.oldmesh = oldMesh;
+    parts.newmesh = newMesh;
+    parts.Image_ = patrol;
+    sequence->AddComponentWith<OilParkRefainery>([&](OilParkRefainery& r) { r.Configure(s, parts); });
     return station;
 }
 
@@ -199,17 +185,8 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
     LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.def = def; });
 
     c->playerposition = Marker(w, root, "playerposition", t, def.playerposition, kMarkerHeight);
-    const LevelPropertiesDef& p = def.properties;
-    root->AddComponentWith<LevelProperties>([&](LevelProperties& lp) {
-        lp.playerposition = c->playerposition;
-        lp.isTrailor = p.isTrailor;
-        lp.showEndAnimation = p.showEndAnimation;
-        lp.Reward = p.Reward;
-        lp.levelTime = p.levelTime;
-        lp.statment = p.statment;
-        lp.lowSpeedAngle = p.lowSpeedAngle;
-        lp.speedLimiter = p.speedLimiter;
-    });
+    root->AddComponentWith<LevelProperties>(
+        [&](LevelProperties& lp) { lp.Configure(def.properties, c->playerposition.get()); });
     if (def.attach) {
         c->attach = Volume(w, root, "Attach", "Attach", t, def.attach->zone);
         c->truckPosition = Marker(w, root, "truckPosition", t, def.attach->truckPosition, kMarkerHeight);
@@ -226,10 +203,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         handler->transform().SetPositionAndRotation(c->attach->transform().position(),
                                                     c->attach->transform().rotation());
         handler->AddComponentWith<TruckAttachHandler>([&](TruckAttachHandler& h) {
-            h.DummiesTruck = dummies;
-            h.camera = cutCamera;
-            h.truckPosition = c->truckPosition;
-            h.isSecondTruck = def.attach->isSecondTruck;
+            h.Configure(*def.attach, dummies, cutCamera, c->truckPosition.get());
         });
     }
     if (def.finish) {

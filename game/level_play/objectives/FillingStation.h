@@ -4,6 +4,7 @@
 
 #include "engine/core/Core.h"
 #include "game/common/ShowObject.h"
+#include "game/level_play/LevelSettings.h"
 
 /// A station's filling ring: the fill is kept here, so a ring without its fill
 /// image still completes, and shown on the Image under the ring object's first child.
@@ -15,6 +16,25 @@ public:
 
 private:
     float fill_ = 0;
+};
+
+/// The scene objects of one station, as its builder hands them over (any may be null).
+struct StationParts {
+    /// Marker where the truck is parked.
+    GameObject* position = nullptr;
+    /// The station's cut-scene camera.
+    GameObject* camera = nullptr;
+    /// The station animation (filling arm).
+    GameObject* animatedObject = nullptr;
+    /// The filling ring; its first child carries the fill image.
+    GameObject* fillingImage = nullptr;
+    /// Shown while filling.
+    GameObject* effect = nullptr;
+    GameObject* arrow = nullptr;
+    /// "FuelPark" only: swapped when filling starts, and the patrol picture.
+    GameObject* oldmesh = nullptr;
+    GameObject* newmesh = nullptr;
+    GameObject* Image_ = nullptr;
 };
 
 /// Hands the driving camera rig its controls back (true), or takes them for a station's cut-scene.

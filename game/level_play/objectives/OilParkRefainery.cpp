@@ -5,6 +5,19 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void OilParkRefainery::Configure(const StationDef& def, const StationParts& parts) {
+    settings = def;
+    position = parts.position;
+    animatedObject = parts.animatedObject;
+    camera = parts.camera;
+    effect = parts.effect;
+    arrow = parts.arrow;
+    fillingImage = parts.fillingImage;
+    oldmesh = parts.oldmesh;
+    newmesh = parts.newmesh;
+    Image_ = parts.Image_;
+}
+
 void OilParkRefainery::Validate(std::vector<std::string>& missing) const {
     Require(missing, "position", position);
     Require(missing, "animatedObject", animatedObject);

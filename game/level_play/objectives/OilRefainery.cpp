@@ -5,6 +5,16 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void OilRefainery::Configure(const StationDef& def, const StationParts& parts) {
+    settings = def;
+    position = parts.position;
+    camera = parts.camera;
+    animatedObject = parts.animatedObject;
+    fillingImage = parts.fillingImage;
+    effect = parts.effect;
+    arrow = parts.arrow;
+}
+
 void OilRefainery::Validate(std::vector<std::string>& missing) const {
     Require(missing, "position", position);
     Require(missing, "camera", camera);
