@@ -90,7 +90,7 @@ GameObject* Prop(World& w, GameObject* parent, const std::string& name, Vector3 
 /// zone under that (the zone is destroyed when its ring fills), the parking marker, the station's camera
 /// (off), the filling arm (off), the effect and arrow, and the kind's extra props.
 GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain& t, const LevelStationDef& s,
-                    const LevelWidgets& widgets) {
+                    const GameplayRefs& refs) {
     const bool park = s.kind == kStationPark;
     GameObject* station = Marker(w, root, Numbered("Station", n), t, s.position, 0);
     // The component switches its own object off when the ring is full: it sits on a child,
@@ -135,9 +135,10 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     parts.position = position;
     parts.camera = cam;
     parts.animatedObject = arm;
-    parts.fillingImage = widgets.fillingRing;
+    parts.fillingImage = refs.fillingRing.get();
     parts.effect = effect;
     parts.arrow = arrow;
+    parts.driveCamera = refs.drive_camera.get();
     if (park) {
         sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) { r.Configure(s, parts); });
         return station;
@@ -179,7 +180,7 @@ GameObject* Person(World& w, GameObject* parent, const char* name, const Environ
 
 GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTerrain& t, GameObject* parent,
                               const std::string& name, const std::vector<PrefabRef>& dummies,
-                              const LevelWidgets& widgets) {
+                              const GameplayRefs& refs) {
     GameObject* root = w.CreateGameObject(name, parent);
     root->SetActive(false);
     LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.def = def; });
@@ -216,7 +217,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         mark->AddComponent<MeshRenderer>();
     }
     for (size_t i = 0; i < def.stations.size(); ++i)
-        c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], widgets));
+        c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], refs));
     if (def.passenger) {
         const LevelPassengerDef& ride = def.passenger.value();
         GameObject* waiting = Person(w, root, "Passenger", t, ride.passenger);
@@ -225,8 +226,8 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         c->passengerDropoff =
             PassengerZone(w, root, "PassengerDropoff", t, ride.dropoff, Color(0.9f, 0.3f, 0.3f, 0.6f));
         c->passengerDropoff->AddComponentWith<ContinueEnd>([&](ContinueEnd& e) {
-            e.continueImage = widgets.passengerRing;
-            e.fade = widgets.fadeImage;
+            e.continueImage = refs.passengerRing;
+            e.fade = refs.fadeImage;
             e.controller = arrived;
         });
         // The drop-off appears once the passenger is aboard.
@@ -234,8 +235,8 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         c->passengerPickup =
             PassengerZone(w, root, "PassengerPickup", t, ride.pickup, Color(0.3f, 0.5f, 0.95f, 0.6f));
         c->passengerPickup->AddComponentWith<Continue>([&](Continue& k) {
-            k.continueImage = widgets.passengerRing;
-            k.FadeImage = widgets.fadeImage;
+            k.continueImage = refs.passengerRing;
+            k.FadeImage = refs.fadeImage;
             k.controller = c->passengerDropoff;
             k.pessanger = waiting;
         });
@@ -363,14 +364,13 @@ namespace {
 /// The level manager with every reference the scene can give it, switched on last
 /// so its set-up (in Awake) sees the whole scene; the screen controller before it.
 LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
-    const DriveControls& d = scene.drive;
-    // The rig's bottom bar and drag area go on the driving canvas after the controls.
-    GameObject* rig = BuildCameraRig(w, SelectedVehicleDef(scene.vehicles), d.canvas).rig;
-    scene.screens = BuildGameplayScreens(w, d);
+    GameObject* rig = scene.refs.drive_camera.get();
+    scene.screens = BuildGameplayScreens(w, scene.drive);
 
     GameObject* go = w.CreateGameObject("LevelManger");
     go->SetActive(false);
     LevelManger* lm = go->AddComponentWith<LevelManger>([&](LevelManger& m) {
+        m.Configure(scene.refs);
         m.offRoadEnv = scene.offRoadEnv;
         m.parkingEnv = scene.parkingEnv;
         m.Players = scene.Players;
@@ -379,18 +379,6 @@ LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
         m.AllCoins = scene.AllCoins;
         m.carPositionFreeMode = scene.carPositionFreeMode;
         m.freemode = scene.freemode;
-        m.drive_canvas = d.canvas;
-        m.drive_camera = rig;
-        m.cameraSettarget = rig;
-        m.flybutton = d.flybutton;
-        m.flyendButton = d.flyendButton;
-        m.FreeModeTimer = d.FreeModeTimer;
-        m.hornButton = d.hornButton;
-        m.textRespawn = d.textRespawn;
-        m.attachFiller = d.attachFiller;
-        m.counterUp = d.counterUp;
-        m.map = d.map;
-        m.lineRenderer = d.lineRenderer;
     });
     go->SetActive(true);
     // After the spawn: the rig's cameras take the manager's vehicle when enabled.
@@ -410,7 +398,11 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
     const LevelDef free = LoadLevelOrFallback(kModeFree, 1);
     // The driving controls come first: every level's stations and passenger zones share their widgets.
     scene.drive = BuildDriveControls(w, w.CreateGameObject("drive_canvas"), free.timeForFreeCoin);
-    const LevelWidgets widgets{scene.drive.FillingRing, scene.drive.passengerRing, scene.drive.FadeImage};
+    scene.refs = SharedRefs(scene.drive);
+    // The rig (switched on after the spawn) before the levels: their stations hand the view back to it.
+    // Its bottom bar and drag area go on the driving canvas after the controls.
+    if (options.levelManager)
+        scene.refs.drive_camera = BuildCameraRig(w, SelectedVehicleDef(scene.vehicles), scene.drive.canvas).rig;
     scene.offRoadEnv = BuildEnvironment(w, "offroad", "offRoadEnv", scene.offRoadTerrain);
     scene.parkingEnv = BuildEnvironment(w, "parking", "parkingEnv", scene.parkingTerrain);
 
@@ -418,14 +410,14 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
     for (int n = 1; n <= kChallangeLevels; ++n)
         scene.AllLevelContent.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeChallange, n),
                                                           *scene.offRoadTerrain, levels, Numbered("Level", n), dummies,
-                                                          widgets));
+                                                          scene.refs));
     GameObject* parking = w.CreateGameObject("parkingLevels");
     for (int n = 1; n <= kParkingLevels; ++n)
         scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),
                                                         *scene.parkingTerrain, parking, Numbered("Parking", n), dummies,
-                                                        widgets));
+                                                        scene.refs));
 
-    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, widgets);
+    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, scene.refs);
     LevelContent* fc = scene.freemode->GetComponent<LevelContent>();
     scene.carPositionFreeMode = fc->playerposition;
     scene.carPositionFreeMode->name = "carPositionFreeMode";

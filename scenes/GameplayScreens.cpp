@@ -55,6 +55,24 @@ void TapVirtualButton(World& w, std::string_view name) {
 
 }  // namespace
 
+GameplayRefs SharedRefs(const DriveControls& d) {
+    GameplayRefs r;
+    r.drive_canvas = d.canvas;
+    r.flybutton = d.flybutton;
+    r.flyendButton = d.flyendButton;
+    r.FreeModeTimer = d.FreeModeTimer;
+    r.hornButton = d.hornButton;
+    r.textRespawn = d.textRespawn;
+    r.attachFiller = d.attachFiller;
+    r.counterUp = d.counterUp;
+    r.map = d.map;
+    r.lineRenderer = d.lineRenderer;
+    r.fillingRing = d.FillingRing;
+    r.passengerRing = d.passengerRing;
+    r.fadeImage = d.FadeImage;
+    return r;
+}
+
 DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCoin) {
     DriveControls d;
     d.canvas = canvas;

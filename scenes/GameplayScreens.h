@@ -14,6 +14,7 @@
 // made once per scene: level contents only point at the shared ring.
 
 #include "engine/core/World.h"
+#include "game/level_play/SceneRefs.h"
 
 class Canvas;
 class CounterUp;
@@ -73,6 +74,9 @@ struct DriveControls {
     Canvas* MapCanvas = nullptr;
     MiniMap* map = nullptr;
 };
+
+/// The scene references level play shares, as far as the driving controls give them (no camera rig yet).
+GameplayRefs SharedRefs(const DriveControls& drive);
 
 /// Builds the driving controls on `canvas` (which gets a Canvas). `timeForFreeCoin`
 /// is the free-roam allowance (s). The buttons call whichever screen controller

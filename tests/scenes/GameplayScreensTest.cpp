@@ -170,6 +170,23 @@ TEST_F(GameplayScreensTest, EveryPanelAndButtonIsThereByNameAndBound) {
     EXPECT_NE(m.attachFiller.get(), nullptr);
     EXPECT_NE(m.textRespawn.get(), nullptr);
     EXPECT_NE(m.map.get(), nullptr);
+    // One set of scene references, handed whole: the manager's are the builder's.
+    const GameplayRefs& r = scene.refs;
+    EXPECT_EQ(m.drive_canvas.get(), scene.drive.canvas);
+    ASSERT_NE(r.drive_camera.get(), nullptr);
+    EXPECT_EQ(r.drive_camera->name, "drive_camera");
+    EXPECT_EQ(m.drive_camera.get(), r.drive_camera.get());
+    EXPECT_EQ(m.cameraSettarget.get(), r.drive_camera.get());
+    EXPECT_EQ(m.attachFiller.get(), scene.drive.attachFiller);
+    EXPECT_EQ(m.flybutton.get(), scene.drive.flybutton);
+    EXPECT_EQ(m.flyendButton.get(), scene.drive.flyendButton);
+    EXPECT_EQ(m.FreeModeTimer.get(), scene.drive.FreeModeTimer);
+    EXPECT_EQ(m.hornButton.get(), scene.drive.hornButton);
+    EXPECT_EQ(m.textRespawn.get(), scene.drive.textRespawn);
+    EXPECT_EQ(m.map.get(), scene.drive.map);
+    EXPECT_EQ(r.fillingRing.get(), scene.drive.FillingRing);
+    EXPECT_EQ(r.passengerRing.get(), scene.drive.passengerRing);
+    EXPECT_EQ(r.fadeImage.get(), scene.drive.FadeImage);
 }
 
 TEST_F(GameplayScreensTest, OkClosesTheObjectiveAndPauseStopsAndResumesTime) {
@@ -313,6 +330,7 @@ TEST_F(GameplayScreensTest, StationsPassengerZonesAndRoutePointAtTheSharedWidget
                 EXPECT_EQ(r->isCompleteLevel, def.isCompleteLevel);
                 EXPECT_EQ(r->isOilRefinery, def.isOilRefinery);
                 EXPECT_EQ(r->isStartFilling, def.isStartFilling);
+                EXPECT_EQ(r->driveCamera.get(), scene.levelManger->drive_camera.get());
             } else {
                 ++fuelPark;
                 const OilParkRefainery* r = sequence->GetComponent<OilParkRefainery>();
@@ -327,6 +345,7 @@ TEST_F(GameplayScreensTest, StationsPassengerZonesAndRoutePointAtTheSharedWidget
                 EXPECT_EQ(r->isChangeMesh, def.isChangeMesh);
                 EXPECT_EQ(r->isAnimateObject, def.isAnimateObject);
                 EXPECT_EQ(r->isPatrollevel, def.isPatrollevel);
+                EXPECT_EQ(r->driveCamera.get(), scene.levelManger->drive_camera.get());
             }
         }
         // Without a destination the chain leads to the completing station's zone or the pick-up.

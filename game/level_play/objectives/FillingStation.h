@@ -35,7 +35,9 @@ struct StationParts {
     GameObject* oldmesh = nullptr;
     GameObject* newmesh = nullptr;
     GameObject* Image_ = nullptr;
+    /// The driving camera rig: its controls are off while the station's camera has the view.
+    GameObject* driveCamera = nullptr;
 };
 
-/// Hands the driving camera rig its controls back (true), or takes them for a station's cut-scene.
-void SetDriveCameraControls(bool on);
+/// Hands the driving camera rig `rig` its controls back (true), or takes them for a station's cut-scene.
+void SetDriveCameraControls(const Ref<GameObject>& rig, bool on);

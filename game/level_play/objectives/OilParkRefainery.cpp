@@ -12,6 +12,7 @@ void OilParkRefainery::Configure(const StationDef& def, const StationParts& part
     camera = parts.camera;
     effect = parts.effect;
     arrow = parts.arrow;
+    driveCamera = parts.driveCamera;
     fillingImage = parts.fillingImage;
     oldmesh = parts.oldmesh;
     newmesh = parts.newmesh;
@@ -24,6 +25,7 @@ void OilParkRefainery::Validate(std::vector<std::string>& missing) const {
     Require(missing, "camera", camera);
     Require(missing, "effect", effect);
     Require(missing, "arrow", arrow);
+    Require(missing, "driveCamera", driveCamera);
     Require(missing, "fillingImage", fillingImage);
     Require(missing, "oldmesh", oldmesh);
     Require(missing, "newmesh", newmesh);
@@ -52,7 +54,7 @@ Routine OilParkRefainery::StartProcess() {
     co_await WaitForSeconds{0.5f};
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->StartCutSceneScreen();
     Show(camera, true);
-    SetDriveCameraControls(false);
+    SetDriveCameraControls(driveCamera, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
     if (isChangeMesh) Show(oldmesh, true);
     co_await WaitForSeconds{0.1f};
@@ -101,5 +103,5 @@ void OilParkRefainery::Finish() {
     Show(animatedObject, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->AfterRefaineryProcess();
     gameObject().SetActive(false);
-    SetDriveCameraControls(true);
+    SetDriveCameraControls(driveCamera, true);
 }

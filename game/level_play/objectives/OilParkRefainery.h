@@ -23,6 +23,8 @@ public:
     Ref<GameObject> oldmesh, newmesh;
     /// The patrol picture, with isPatrollevel.
     Ref<GameObject> Image_;
+    /// The driving camera rig, off while the station's camera has the view.
+    Ref<GameObject> driveCamera;
     /// The station's options as the level's content gives them.
     StationDef settings;
     /// A full ring completes the level instead of releasing the truck.

@@ -13,6 +13,7 @@ void OilRefainery::Configure(const StationDef& def, const StationParts& parts) {
     fillingImage = parts.fillingImage;
     effect = parts.effect;
     arrow = parts.arrow;
+    driveCamera = parts.driveCamera;
 }
 
 void OilRefainery::Validate(std::vector<std::string>& missing) const {
@@ -22,6 +23,7 @@ void OilRefainery::Validate(std::vector<std::string>& missing) const {
     Require(missing, "fillingImage", fillingImage);
     Require(missing, "effect", effect);
     Require(missing, "arrow", arrow);
+    Require(missing, "driveCamera", driveCamera);
 }
 
 void OilRefainery::OnEnable() {
@@ -42,7 +44,7 @@ Routine OilRefainery::StartProcess() {
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->StartCutSceneScreen();
     Show(camera, true);
-    SetDriveCameraControls(false);
+    SetDriveCameraControls(driveCamera, false);
     co_await WaitForSeconds{0.1f};
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
     co_await WaitForSeconds{3.0f};
@@ -77,7 +79,7 @@ void OilRefainery::Finish() {
         return;
     }
     Show(camera, false);
-    SetDriveCameraControls(true);
+    SetDriveCameraControls(driveCamera, true);
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->EndCutSceneScreen();
     Show(fillingImage, false);

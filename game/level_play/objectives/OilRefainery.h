@@ -19,6 +19,8 @@ public:
     Ref<GameObject> fillingImage;
     /// Shown while filling.
     Ref<GameObject> effect, arrow;
+    /// The driving camera rig, off while the station's camera has the view.
+    Ref<GameObject> driveCamera;
     /// The station's options as the level's content gives them.
     StationDef settings;
     /// Start the sequence as soon as the station is enabled.
