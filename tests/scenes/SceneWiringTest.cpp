@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,12 @@ std::vector<std::string> Warnings(const std::string& scene, const Case& c) {
     scenes.LoadScene(scene);
     for (int i = 0; i < 3; ++i) w.Step();
     EXPECT_EQ(scenes.activeScene(), scene);
-    std::vector<std::string> out = CheckWiring(w, scene);
+    std::vector<std::string> out;
     for (const LogLine& line : log.Lines())
         if (line.level != LogLevel::Info) out.push_back(line.text);
+    // Whatever the report style, the check itself finds nothing either.
+    for (const std::string& line : CheckWiring(w, scene))
+        if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
     return out;
 }
 
