@@ -60,11 +60,7 @@ CameraRig BuildCameraRig(World& w, const VehicleDef* vehicle, GameObject* contro
 
     out.orbit = RigCamera(w, out.rig, "OrbitCamera");
     out.orbit->AddComponentWith<CameraMouseDrag>([&](CameraMouseDrag& d) {
-        d.distance = k.distance;
-        d.distanceWithTrailer = k.trailerDistance;
-        d.distanceWithSecondTrailer = k.secondTrailerDistance;
-        // The trailer framings must not be cut short by the zoom range.
-        d.maxDistance = std::max({d.maxDistance, k.distance, k.trailerDistance, k.secondTrailerDistance});
+        d.Configure(k);
         // Yaw 0 is then behind the truck whichever way the level starts it.
         d.followTargetsRotation = true;
         d.useOcclusion = true;
@@ -73,12 +69,7 @@ CameraRig BuildCameraRig(World& w, const VehicleDef* vehicle, GameObject* contro
 
     out.chase = RigCamera(w, out.rig, "ChaseCamera");
     out.chase->AddComponentWith<rig::CameraFollow>([&](rig::CameraFollow& f) {
-        f.distance = k.distance;
-        f.height = k.height;
-        f.distanceWithTrailer = k.trailerDistance;
-        f.heightWithTrailor = k.trailerHeight;
-        f.distanceWithSecondTrailer = k.secondTrailerDistance;
-        f.heightWithSecondTrailor = k.secondTrailerHeight;
+        f.Configure(k);
         f.useOcclusion = true;
         f.occlusionLayerMask = obstacles;
     });

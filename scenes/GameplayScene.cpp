@@ -90,7 +90,7 @@ GameObject* Prop(World& w, GameObject* parent, const std::string& name, Vector3 
 /// zone under that (the zone is destroyed when its ring fills), the parking marker, the station's camera
 /// (off), the filling arm (off), the effect and arrow, and the kind's extra props.
 GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain& t, const LevelStationDef& s,
-                    const LevelWidgets& widgets) {
+                    const GameplayRefs& refs) {
     const bool park = s.kind == kStationPark;
     GameObject* station = Marker(w, root, Numbered("Station", n), t, s.position, 0);
     // The component switches its own object off when the ring is full: it sits on a child,
@@ -131,18 +131,16 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     });
     cam->SetActive(false);
 
+    StationParts parts;
+    parts.position = position;
+    parts.camera = cam;
+    parts.animatedObject = arm;
+    parts.fillingImage = refs.fillingRing.get();
+    parts.effect = effect;
+    parts.arrow = arrow;
+    parts.driveCamera = refs.drive_camera.get();
     if (park) {
-        sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) {
-            r.position = position;
-            r.camera = cam;
-            r.animatedObject = arm;
-            r.fillingImage = widgets.fillingRing;
-            r.effect = effect;
-            r.arrow = arrow;
-            r.isOilRefinery = s.isOilRefinery;
-            r.isCompleteLevel = s.isCompleteLevel;
-            r.isStartFilling = s.isStartFilling;
-        });
+        sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) { r.Configure(s, parts); });
         return station;
     }
     GameObject* oldMesh = Prop(w, station, "OldMesh", right * 5.5f + Vector3{0, 6.5f, 0}, PrimitiveType::Box,
@@ -154,21 +152,10 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     GameObject* patrol = Prop(w, station, "PatrolImage", right * 3.8f + Vector3{0, 4, 0} + forward * 3.0f,
                               PrimitiveType::Box, {0.2f, 2.0f, 3.0f}, Color(0.95f, 0.3f, 0.2f));
     patrol->SetActive(false);
-    sequence->AddComponentWith<OilParkRefainery>([&](OilParkRefainery& r) {
-        r.position = position;
-        r.animatedObject = arm;
-        r.camera = cam;
-        r.effect = effect;
-        r.arrow = arrow;
-        r.fillingImage = widgets.fillingRing;
-        r.oldmesh = oldMesh;
-        r.newmesh = newMesh;
-        r.Image_ = patrol;
-        r.isCompleteLevel = s.isCompleteLevel;
-        r.isChangeMesh = s.isChangeMesh;
-        r.isAnimateObject = s.isAnimateObject;
-        r.isPatrollevel = s.isPatrollevel;
-    });
+    parts.oldmesh = oldMesh;
+    parts.newmesh = newMesh;
+    parts.Image_ = patrol;
+    sequence->AddComponentWith<OilParkRefainery>([&](OilParkRefainery& r) { r.Configure(s, parts); });
     return station;
 }
 
@@ -193,23 +180,14 @@ GameObject* Person(World& w, GameObject* parent, const char* name, const Environ
 
 GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTerrain& t, GameObject* parent,
                               const std::string& name, const std::vector<PrefabRef>& dummies,
-                              const LevelWidgets& widgets) {
+                              const GameplayRefs& refs) {
     GameObject* root = w.CreateGameObject(name, parent);
     root->SetActive(false);
     LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.def = def; });
 
     c->playerposition = Marker(w, root, "playerposition", t, def.playerposition, kMarkerHeight);
-    const LevelPropertiesDef& p = def.properties;
-    root->AddComponentWith<LevelProperties>([&](LevelProperties& lp) {
-        lp.playerposition = c->playerposition;
-        lp.isTrailor = p.isTrailor;
-        lp.showEndAnimation = p.showEndAnimation;
-        lp.Reward = p.Reward;
-        lp.levelTime = p.levelTime;
-        lp.statment = p.statment;
-        lp.lowSpeedAngle = p.lowSpeedAngle;
-        lp.speedLimiter = p.speedLimiter;
-    });
+    root->AddComponentWith<LevelProperties>(
+        [&](LevelProperties& lp) { lp.Configure(def.properties, c->playerposition.get()); });
     if (def.attach) {
         c->attach = Volume(w, root, "Attach", "Attach", t, def.attach->zone);
         c->truckPosition = Marker(w, root, "truckPosition", t, def.attach->truckPosition, kMarkerHeight);
@@ -226,10 +204,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         handler->transform().SetPositionAndRotation(c->attach->transform().position(),
                                                     c->attach->transform().rotation());
         handler->AddComponentWith<TruckAttachHandler>([&](TruckAttachHandler& h) {
-            h.DummiesTruck = dummies;
-            h.camera = cutCamera;
-            h.truckPosition = c->truckPosition;
-            h.isSecondTruck = def.attach->isSecondTruck;
+            h.Configure(*def.attach, dummies, cutCamera, c->truckPosition.get());
         });
     }
     if (def.finish) {
@@ -242,7 +217,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         mark->AddComponent<MeshRenderer>();
     }
     for (size_t i = 0; i < def.stations.size(); ++i)
-        c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], widgets));
+        c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], refs));
     if (def.passenger) {
         const LevelPassengerDef& ride = def.passenger.value();
         GameObject* waiting = Person(w, root, "Passenger", t, ride.passenger);
@@ -251,8 +226,8 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         c->passengerDropoff =
             PassengerZone(w, root, "PassengerDropoff", t, ride.dropoff, Color(0.9f, 0.3f, 0.3f, 0.6f));
         c->passengerDropoff->AddComponentWith<ContinueEnd>([&](ContinueEnd& e) {
-            e.continueImage = widgets.passengerRing;
-            e.fade = widgets.fadeImage;
+            e.continueImage = refs.passengerRing;
+            e.fade = refs.fadeImage;
             e.controller = arrived;
         });
         // The drop-off appears once the passenger is aboard.
@@ -260,8 +235,8 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         c->passengerPickup =
             PassengerZone(w, root, "PassengerPickup", t, ride.pickup, Color(0.3f, 0.5f, 0.95f, 0.6f));
         c->passengerPickup->AddComponentWith<Continue>([&](Continue& k) {
-            k.continueImage = widgets.passengerRing;
-            k.FadeImage = widgets.fadeImage;
+            k.continueImage = refs.passengerRing;
+            k.FadeImage = refs.fadeImage;
             k.controller = c->passengerDropoff;
             k.pessanger = waiting;
         });
@@ -390,14 +365,13 @@ namespace {
 /// The level manager with every reference the scene can give it, switched on last
 /// so its set-up (in Awake) sees the whole scene; the screen controller before it.
 LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
-    const DriveControls& d = scene.drive;
-    // The rig's bottom bar and drag area go on the driving canvas after the controls.
-    GameObject* rig = BuildCameraRig(w, SelectedVehicleDef(scene.vehicles), d.canvas).rig;
-    scene.screens = BuildGameplayScreens(w, d);
+    GameObject* rig = scene.refs.drive_camera.get();
+    scene.screens = BuildGameplayScreens(w, scene.drive);
 
     GameObject* go = w.CreateGameObject("LevelManger");
     go->SetActive(false);
     LevelManger* lm = go->AddComponentWith<LevelManger>([&](LevelManger& m) {
+        m.Configure(scene.refs);
         m.offRoadEnv = scene.offRoadEnv;
         m.parkingEnv = scene.parkingEnv;
         m.Players = scene.Players;
@@ -406,18 +380,6 @@ LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
         m.AllCoins = scene.AllCoins;
         m.carPositionFreeMode = scene.carPositionFreeMode;
         m.freemode = scene.freemode;
-        m.drive_canvas = d.canvas;
-        m.drive_camera = rig;
-        m.cameraSettarget = rig;
-        m.flybutton = d.flybutton;
-        m.flyendButton = d.flyendButton;
-        m.FreeModeTimer = d.FreeModeTimer;
-        m.hornButton = d.hornButton;
-        m.textRespawn = d.textRespawn;
-        m.attachFiller = d.attachFiller;
-        m.counterUp = d.counterUp;
-        m.map = d.map;
-        m.lineRenderer = d.lineRenderer;
     });
     go->SetActive(true);
     // After the spawn: the rig's cameras take the manager's vehicle when enabled.
@@ -437,7 +399,11 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
     const LevelDef free = LoadLevelOrFallback(kModeFree, 1);
     // The driving controls come first: every level's stations and passenger zones share their widgets.
     scene.drive = BuildDriveControls(w, w.CreateGameObject("drive_canvas"), free.timeForFreeCoin);
-    const LevelWidgets widgets{scene.drive.FillingRing, scene.drive.passengerRing, scene.drive.FadeImage};
+    scene.refs = SharedRefs(scene.drive);
+    // The rig (switched on after the spawn) before the levels: their stations hand the view back to it.
+    // Its bottom bar and drag area go on the driving canvas after the controls.
+    if (options.levelManager)
+        scene.refs.drive_camera = BuildCameraRig(w, SelectedVehicleDef(scene.vehicles), scene.drive.canvas).rig;
     scene.offRoadEnv = BuildEnvironment(w, "offroad", "offRoadEnv", scene.offRoadTerrain);
     scene.parkingEnv = BuildEnvironment(w, "parking", "parkingEnv", scene.parkingTerrain);
 
@@ -445,14 +411,14 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
     for (int n = 1; n <= kChallangeLevels; ++n)
         scene.AllLevelContent.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeChallange, n),
                                                           *scene.offRoadTerrain, levels, Numbered("Level", n), dummies,
-                                                          widgets));
+                                                          scene.refs));
     GameObject* parking = w.CreateGameObject("parkingLevels");
     for (int n = 1; n <= kParkingLevels; ++n)
         scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),
                                                         *scene.parkingTerrain, parking, Numbered("Parking", n), dummies,
-                                                        widgets));
+                                                        scene.refs));
 
-    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, widgets);
+    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, scene.refs);
     LevelContent* fc = scene.freemode->GetComponent<LevelContent>();
     scene.carPositionFreeMode = fc->playerposition;
     scene.carPositionFreeMode->name = "carPositionFreeMode";

@@ -40,6 +40,8 @@ struct GameplayScene {
     LevelManger* levelManger = nullptr;
     /// The driving controls (always built: the stations share its ring).
     DriveControls drive;
+    /// What level play shares of them (and the camera rig, once the manager is built), as handed out.
+    GameplayRefs refs;
     /// The overlay screens and their controller; empty when built without the manager.
     GameplayScreens screens;
 
@@ -50,21 +52,12 @@ struct GameplayScene {
 /// Height above the ground at which vehicle markers are placed (m): the body's origin sits at axle height.
 inline constexpr float kMarkerHeight = 0.7f;
 
-/// The scene's shared widgets that level objectives point at (any may be null).
-struct LevelWidgets {
-    /// The refineries' filling ring (its first child is the Filled image).
-    GameObject* fillingRing = nullptr;
-    /// The passenger zones' standing ring.
-    Image* passengerRing = nullptr;
-    /// The passenger zones' fade picture.
-    GameObject* fadeImage = nullptr;
-};
-
 /// Builds the level content `def` under `parent` (inactive root) on `terrain`; `dummies`
-/// are the coupling cut-scene's vehicle stand-ins, by vehicle number.
+/// are the coupling cut-scene's vehicle stand-ins, by vehicle number. Stations and passenger
+/// zones point at the shared widgets of `refs` (any may be unset).
 GameObject* BuildLevelContent(World& world, const LevelDef& def, const EnvironmentTerrain& terrain,
                               GameObject* parent, const std::string& name,
-                              const std::vector<PrefabRef>& dummies = {}, const LevelWidgets& widgets = {});
+                              const std::vector<PrefabRef>& dummies = {}, const GameplayRefs& refs = {});
 /// Builds the environment object (inactive) with its terrain, bridges and water.
 GameObject* BuildEnvironment(World& world, const std::string& name, const std::string& objectName,
                              EnvironmentTerrainRef& terrainOut);

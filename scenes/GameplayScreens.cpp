@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/outcome/FailContinueTimer.h"
@@ -26,6 +27,7 @@
 #include "game/level_play/outcome/StarActive.h"
 #include "game/level_play/hud/TimeController.h"
 #include "game/level_play/hud/Timer.h"
+#include "game/level_play/hud/UIGameController.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/saved_progress/Data.h"
 #include "game/sound/ClipLibrary.h"
@@ -52,6 +54,24 @@ void TapVirtualButton(World& w, std::string_view name) {
 }
 
 }  // namespace
+
+GameplayRefs SharedRefs(const DriveControls& d) {
+    GameplayRefs r;
+    r.drive_canvas = d.canvas;
+    r.flybutton = d.flybutton;
+    r.flyendButton = d.flyendButton;
+    r.FreeModeTimer = d.FreeModeTimer;
+    r.hornButton = d.hornButton;
+    r.textRespawn = d.textRespawn;
+    r.attachFiller = d.attachFiller;
+    r.counterUp = d.counterUp;
+    r.map = d.map;
+    r.lineRenderer = d.lineRenderer;
+    r.fillingRing = d.FillingRing;
+    r.passengerRing = d.passengerRing;
+    r.fadeImage = d.FadeImage;
+    return r;
+}
 
 DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCoin) {
     DriveControls d;
@@ -89,6 +109,14 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     Paint(d.flyendButton, kBlue);
     Label(w, d.flyendButton, "Label", "Land", 24, kCentre, {0, 0}, {170, 60}, TextAnchor::MiddleCenter, true);
     d.flyendButton->SetActive(false);
+    // The flying vehicle's height and boost, for the flight sections (the companion binds them).
+    d.FlightControls = Widget(w, controls, "FlightControls", {0, 0}, {20, 240}, {360, 140});
+    GameObject* height = Widget(w, d.FlightControls, "HeightSlider", {0, 1}, {0, 0}, {360, 40});
+    d.heightSlider = height->AddComponentWith<Slider>([](Slider& s) { s.SetValueWithoutNotify(0.5f); });  // hover
+    d.BoostButton = MakeButton(w, d.FlightControls, "BoostButton", "Boost", {0, 0}, {0, 0}, {}, kAccent, {170, 60});
+    d.BoostStopButton =
+        MakeButton(w, d.FlightControls, "BoostStopButton", "Cruise", {1, 0}, {0, 0}, {}, kControl, {170, 60});
+    d.FlightControls->SetActive(false);
     d.speedoMeter = Widget(w, controls, "speedoMeter", {0, 0}, {20, 160}, {160, 60});
 
     // The level timer sits in its own box: in free roam the timer hides the box, not the canvas.
@@ -400,6 +428,31 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     MarkScreen(review, "VideoRevive", nullptr, watch);
     MarkScreen(fail, "LevelFail", failHome, failRestart);
     MarkScreen(complete, "LevelComplete", home, next);
+
+    // ---- the first-run hint panel of the screen's companion ----
+    GameObject* info = Overlay(w, screens, "InfoPanel", {700, 380}, body, "How to Play");
+    Label(w, body, "InfoText",
+          "Follow the checkpoints and the arrow. Stand in a glowing zone until its ring is full to couple the "
+          "tanker or fill it.",
+          26, kCentre, {0, 20}, {620, 160});
+    GameObject* infoOk = MakeButton(w, body, "InfoOkButton", "OK", {0.5f, 0}, {-130, 30}, {}, kGreen);
+    GameObject* infoNever = MakeButton(w, body, "DontShowAgainButton", "Don't Show Again", {0.5f, 0}, {130, 30}, {},
+                                       kBlue, {240, 60});
+    info->SetActive(false);
+    MarkScreen(info, "Info", infoOk, infoOk);
+    // Before the screen controller: its own first step sets the time scale the level starts with.
+    out.game = screens->AddComponentWith<UIGameController>([&](UIGameController& g) {
+        g.InfoPanel = info;
+        g.slider = drive.heightSlider;
+    });
+    OnPress(infoOk, Call(out.game, &UIGameController::HideInfo));
+    OnPress(infoNever, Call(out.game, &UIGameController::HideInfoDontSeeAgain));
+    if (Slider* s = drive.heightSlider)
+        s->onValueChanged.AddListener([game = Ref<UIGameController>(out.game)](float) {
+            if (UIGameController* g = game.get()) g->Controll_Height();
+        });
+    OnPress(drive.BoostButton, Call(out.game, &UIGameController::Boostups));
+    OnPress(drive.BoostStopButton, Call(out.game, &UIGameController::BoostDown));
 
     // ---- a continue panel shown on request ----
     GameObject* continuePanel = Overlay(w, screens, "ContinuePannel", {560, 240}, body, "Continue");

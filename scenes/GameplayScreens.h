@@ -14,15 +14,18 @@
 // made once per scene: level contents only point at the shared ring.
 
 #include "engine/core/World.h"
+#include "game/level_play/SceneRefs.h"
 
 class Canvas;
 class CounterUp;
 class Image;
 class LineRenderer;
 class MiniMap;
+class Slider;
 class Text;
 class TimeController;
 class Timer;
+class UIGameController;
 class UIManagerObject;
 
 /// The driving controls, for the scene builder and tests.
@@ -39,6 +42,11 @@ struct DriveControls {
     GameObject* textRespawn = nullptr;
     GameObject* flybutton = nullptr;
     GameObject* flyendButton = nullptr;
+    /// "FlightControls" (hidden): the flying vehicle's "HeightSlider" and boost buttons.
+    GameObject* FlightControls = nullptr;
+    Slider* heightSlider = nullptr;
+    GameObject* BoostButton = nullptr;
+    GameObject* BoostStopButton = nullptr;
     /// The level timer's text ("timerText", on its own box so the timer can hide the box).
     Text* timerText = nullptr;
     /// "TimeUptext", hidden until time runs out.
@@ -67,6 +75,9 @@ struct DriveControls {
     MiniMap* map = nullptr;
 };
 
+/// The scene references level play shares, as far as the driving controls give them (no camera rig yet).
+GameplayRefs SharedRefs(const DriveControls& drive);
+
 /// Builds the driving controls on `canvas` (which gets a Canvas). `timeForFreeCoin`
 /// is the free-roam allowance (s). The buttons call whichever screen controller
 /// and level manager are live when pressed.
@@ -78,6 +89,8 @@ struct GameplayScreens {
     GameObject* canvas = nullptr;
     /// The screen controller, on its own object "UIManagerObject".
     UIManagerObject* ui = nullptr;
+    /// Its companion on the screens' canvas: the hint panel "InfoPanel" and the flight controls.
+    UIGameController* game = nullptr;
 };
 
 /// Builds every overlay screen under a new Canvas "GameplayScreens", all hidden, and

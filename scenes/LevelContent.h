@@ -29,4 +29,8 @@ public:
     std::vector<Ref<GameObject>> stations;
     /// Passenger levels: the pick-up and drop-off zones, or null.
     Ref<GameObject> passengerPickup, passengerDropoff;
+
+    void Validate(std::vector<std::string>& missing) const override {
+        Require(missing, "playerposition", playerposition);
+    }
 };

@@ -1,5 +1,6 @@
 #include "scenes/SceneCatalog.h"
 
+#include "engine/core/WiringCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
@@ -86,8 +87,15 @@ void BuildGamePlayOffroadScene(World& world) {
     BuildGamePlayOffroad(world);
 }
 
+/// A scene's builder followed by the check of its required references.
+template <void (*Build)(World&)>
+void Checked(World& world, const char* scene) {
+    Build(world);
+    ReportWiring(world, scene);
+}
+
 void RegisterScenes(SceneManager& scenes) {
-    scenes.Register("splash", BuildSplash);
-    scenes.Register("MenuScene", BuildMenuScene);
-    scenes.Register("GamePlayOffroad", BuildGamePlayOffroadScene);
+    scenes.Register("splash", [](World& w) { Checked<BuildSplash>(w, "splash"); });
+    scenes.Register("MenuScene", [](World& w) { Checked<BuildMenuScene>(w, "MenuScene"); });
+    scenes.Register("GamePlayOffroad", [](World& w) { Checked<BuildGamePlayOffroadScene>(w, "GamePlayOffroad"); });
 }

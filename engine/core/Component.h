@@ -157,3 +157,11 @@ void Require(std::vector<std::string>& missing, const char* field, const R& ref)
     if (!ref) missing.emplace_back(field);
 }
 
+/// For Validate: names `field` when the list `refs` is empty or one of its entries is unset.
+template <class List>
+void RequireEach(std::vector<std::string>& missing, const char* field, const List& refs) {
+    bool ok = !refs.empty();
+    for (const auto& ref : refs) ok = ok && static_cast<bool>(ref);
+    if (!ok) missing.emplace_back(field);
+}
+

@@ -23,6 +23,11 @@ void Enable(GameObject* obj, bool on) {
 
 }  // namespace
 
+void CameraChanger::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "BottomBar", BottomBar);
+    Require(missing, "touchpad", touchpad);
+}
+
 void CameraChanger::Awake() { Publish::LastOneWins(instance, this); }
 
 void CameraChanger::OnEnable() {

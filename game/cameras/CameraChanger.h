@@ -50,6 +50,7 @@ public:
     /// The trailer framing the rig was last put in (attach and detach events included).
     Framing framing = Framing::NoTrailer;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,5 +1,7 @@
 #include "game/cameras/CameraMouseDrag.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -8,6 +10,13 @@
 #include "game/level_play/TriggerObject.h"
 #include "sdk/vehicle/TrailerCoupling.h"
 #include "sdk/vehicle/VehicleController.h"
+
+void CameraMouseDrag::Configure(const VehicleCameraDef& def) {
+    distance = def.distance;
+    distanceWithTrailer = def.trailerDistance;
+    distanceWithSecondTrailer = def.secondTrailerDistance;
+    maxDistance = std::max({maxDistance, def.distance, def.trailerDistance, def.secondTrailerDistance});
+}
 
 void CameraMouseDrag::Start() {
     distance = Mathf::Clamp(distance, minDistance, maxDistance);

@@ -17,6 +17,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/cameras/CameraFraming.h"
 
 class VehicleController;
 
@@ -57,6 +58,10 @@ public:
     static constexpr float kGroundMargin = 1.0f;
     /// Pitch the orbit starts from and is reset to (degrees).
     static constexpr float kStartPitch = 20.0f;
+
+    /// Starts from the vehicle's framing: its distances alone and with trailers, within a zoom range
+    /// that does not cut the trailer framings short.
+    void Configure(const VehicleCameraDef& def);
 
     void Start() override;
     void OnEnable() override;

@@ -14,6 +14,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/LayerMask.h"
 #include "engine/math/Vector3.h"
+#include "game/cameras/CameraFraming.h"
 
 class VehicleController;
 
@@ -23,14 +24,21 @@ class CameraFollow : public Component {
 public:
     /// Followed transform (the vehicle).
     Ref<GameObject> target;
+    /// The framing as the vehicle's content gives it (Configure); the names below read and write it.
+    VehicleCameraDef framing{.distance = 6,
+                             .height = 2.5f,
+                             .trailerDistance = 17,
+                             .trailerHeight = 2.5f,
+                             .secondTrailerDistance = 17,
+                             .secondTrailerHeight = 2.5f};
     /// Distance behind the vehicle (m): alone, with one trailer, with two.
-    float distance = 6;
-    float distanceWithTrailer = 17;
-    float distanceWithSecondTrailer = 17;
+    float& distance = framing.distance;
+    float& distanceWithTrailer = framing.trailerDistance;
+    float& distanceWithSecondTrailer = framing.secondTrailerDistance;
     /// Height above the vehicle (m): alone, with one trailer, with two.
-    float height = 2.5f;
-    float heightWithTrailor = 2.5f;
-    float heightWithSecondTrailor = 2.5f;
+    float& height = framing.height;
+    float& heightWithTrailor = framing.trailerHeight;
+    float& heightWithSecondTrailor = framing.secondTrailerHeight;
     /// Look-at point above the vehicle (m): alone, and with trailers.
     float targetUpOffset = 1.25f;
     float targetUpOffsetWithTrailor = 1.25f;
@@ -55,6 +63,9 @@ public:
 
     /// The camera keeps at least this far above the ground (m).
     static constexpr float kGroundMargin = 0.8f;
+
+    /// Takes the vehicle's framing.
+    void Configure(const VehicleCameraDef& def) { framing = def; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -38,6 +38,29 @@ void SetKinematic(Rigidbody* body, bool on) {
 
 }  // namespace
 
+void LevelManger::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "offRoadEnv", offRoadEnv);
+    Require(missing, "parkingEnv", parkingEnv);
+    RequireEach(missing, "Players", Players);
+    RequireEach(missing, "AllLevelContent", AllLevelContent);
+    RequireEach(missing, "parkingLevels", parkingLevels);
+    Require(missing, "AllCoins", AllCoins);
+    Require(missing, "carPositionFreeMode", carPositionFreeMode);
+    Require(missing, "freemode", freemode);
+    Require(missing, "drive_canvas", drive_canvas);
+    Require(missing, "drive_camera", drive_camera);
+    Require(missing, "cameraSettarget", cameraSettarget);
+    Require(missing, "flybutton", flybutton);
+    Require(missing, "flyendButton", flyendButton);
+    Require(missing, "map", map);
+    Require(missing, "lineRenderer", lineRenderer);
+    Require(missing, "attachFiller", attachFiller);
+    Require(missing, "counterUp", counterUp);
+    Require(missing, "textRespawn", textRespawn);
+    Require(missing, "FreeModeTimer", FreeModeTimer);
+    Require(missing, "hornButton", hornButton);
+}
+
 void LevelManger::Awake() {
     Publish::LastOneWins(instance, this);
 

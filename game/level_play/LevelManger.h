@@ -13,6 +13,7 @@
 
 #include "engine/core/Core.h"
 #include "game/common/GameMode.h"
+#include "game/level_play/SceneRefs.h"
 #include "game/level_play/TriggerObject.h"
 
 class CounterUp;
@@ -55,10 +56,14 @@ public:
     Ref<GameObject> freemode;
     /// The pointer arrow carried by the vehicle that drives the checkpoint route.
     Ref<GameObject> ArrowSelectedPlayer;
+    /// The scene's shared objects, as the builder hands them over; the names below are its parts.
+    GameplayRefs refs;
     /// Driving-controls canvas and the driving camera rig.
-    Ref<GameObject> drive_canvas, drive_camera;
+    Ref<GameObject>& drive_canvas = refs.drive_canvas;
+    Ref<GameObject>& drive_camera = refs.drive_camera;
     /// Start-flying and stop-flying buttons.
-    Ref<GameObject> flybutton, flyendButton;
+    Ref<GameObject>& flybutton = refs.flybutton;
+    Ref<GameObject>& flyendButton = refs.flyendButton;
     /// Cameras of the parking end view and the crash view.
     Ref<GameObject> parkingEndCamera, killCam;
     /// The camera rig whose settings the vehicle view configuration adjusts.
@@ -66,21 +71,29 @@ public:
     /// Throttle slider handed to the flight controller.
     Ref<Slider> slider;
     /// Follows the spawned vehicle.
-    Ref<MiniMap> map;
+    Ref<MiniMap>& map = refs.map;
     /// The route line shown on the mini-map; DrawMapPath draws into it.
-    Ref<LineRenderer> lineRenderer;
+    Ref<LineRenderer>& lineRenderer = refs.lineRenderer;
     /// Progress ring shown while the vehicle stands in a coupling or refinery zone.
-    Ref<Image> attachFiller;
+    Ref<Image>& attachFiller = refs.attachFiller;
     /// Coins collected since the scene loaded.
     int coinsCounter = 0;
     /// Elapsed-time counter of the level.
-    Ref<CounterUp> counterUp;
+    Ref<CounterUp>& counterUp = refs.counterUp;
     /// Carries the text widget that shows the respawns left, or "Ad".
-    Ref<GameObject> textRespawn;
+    Ref<GameObject>& textRespawn = refs.textRespawn;
     /// Respawn count shown at start.
     int respawnText = 5;
-    Ref<GameObject> FreeModeTimer, hornButton;
+    Ref<GameObject>& FreeModeTimer = refs.FreeModeTimer;
+    Ref<GameObject>& hornButton = refs.hornButton;
 
+    /// Takes the scene's shared objects; the driving camera rig is also the one the view settings adjust.
+    void Configure(const GameplayRefs& scene) {
+        refs = scene;
+        cameraSettarget = scene.drive_camera;
+    }
+
+    void Validate(std::vector<std::string>& missing) const override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

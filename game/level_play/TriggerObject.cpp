@@ -36,6 +36,15 @@ TriggerObject::TrailerPlacement PlacementOf(const GameObject* trailer) {
 
 }  // namespace
 
+void TriggerObject::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "trailerBody", trailerBody);
+    Require(missing, "secondTrailer", secondTrailer);
+    Require(missing, "arrow", arrow);
+    Require(missing, "truckKnob", truckKnob);
+    Require(missing, "coinEffect", coinEffect);
+    Require(missing, "CheckpointEffect", CheckpointEffect);
+}
+
 void TriggerObject::Start() {
     if (LevelManger* manager = LevelManger::instance.get()) attachFiller = manager->attachFiller.get();
     SetFill(0);
@@ -64,6 +73,7 @@ void TriggerObject::OnDisable() {
     // A switched-off vehicle hears no exits: forget what it stood in.
     overlaps_.clear();
     SetFill(0);
+    ShowRing(false);
 }
 
 void TriggerObject::OnTriggerEnter(Collider& other) {
@@ -136,21 +146,29 @@ void TriggerObject::OnTriggerExit(Collider& other) {
     const auto it = overlaps_.find(&volume);
     if (it != overlaps_.end() && --it->second.colliders > 0) return;  // still partly inside
     if (it != overlaps_.end()) overlaps_.erase(it);
-    if (IsZone(volume.tag)) SetFill(0);
+    if (IsZone(volume.tag)) {
+        SetFill(0);
+        ShowRing(false);
+    }
 }
 
 void TriggerObject::FillZone(GameObject& volume, float fillStep, Event<>& full) {
     PlayZoneSound();
     if (fill_ < 1) {
         SetFill(fill_ + fillStep);
+        ShowRing(true);  // the player sees the zone taking hold while standing in it
         return;
     }
     // Marked before raising: a subscriber may switch this vehicle off, which clears the overlaps.
     overlaps_[&volume].spent = true;
     full.Invoke();
-    if (Image* ring = attachFiller.get()) ring->gameObject().SetActive(false);
+    ShowRing(false);
     world().Destroy(&volume);
     SetFill(0);
+}
+
+void TriggerObject::ShowRing(bool on) {
+    if (Image* ring = attachFiller.get()) ring->gameObject().SetActive(on);
 }
 
 void TriggerObject::SetFill(float amount) {

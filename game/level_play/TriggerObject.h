@@ -67,6 +67,7 @@ public:
     /// The zone sound has played.
     bool soundOnce = false;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void Start() override;
     void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
@@ -93,6 +94,7 @@ private:
     /// One physics step standing in a zone: fill by `fillStep`, or raise `full` once the ring is full.
     void FillZone(GameObject& volume, float fillStep, Event<>& full);
     void SetFill(float amount);
+    void ShowRing(bool on);
     void PlayZoneSound();
     void KinematicTrue();
     void OffCamera();

@@ -77,6 +77,32 @@ public:
     /// The look point on the shown vehicle (a transform's object; weight 1).
     Ref<GameObject> constraintSource;
 
+    void Validate(std::vector<std::string>& missing) const override {
+        RequireEach(missing, "selectedCarArray", selectedCarArray);
+        RequireEach(missing, "sp_bar", sp_bar);
+        RequireEach(missing, "trailers", trailers);
+        Require(missing, "nextBtn", nextBtn);
+        Require(missing, "backBtn", backBtn);
+        Require(missing, "dogSelectionCanvas", dogSelectionCanvas);
+        Require(missing, "menuCanvas", menuCanvas);
+        Require(missing, "levelSelectionCanvas", levelSelectionCanvas);
+        Require(missing, "Env", Env);
+        Require(missing, "LOADING", LOADING);
+        Require(missing, "lockSprite", lockSprite);
+        Require(missing, "PriceText", PriceText);
+        Require(missing, "Play", Play);
+        Require(missing, "unlockPlayerButton", unlockPlayerButton);
+        Require(missing, "tryBtn", tryBtn);
+        Require(missing, "watchVideosCountBtn", watchVideosCountBtn);
+        Require(missing, "notCash", notCash);
+        Require(missing, "successPannel", successPannel);
+        Require(missing, "coinText", coinText);
+        Require(missing, "ls_cointext", ls_cointext);
+        Require(missing, "cameraObject", cameraObject);
+        Require(missing, "orbitByDrag", orbitByDrag);
+        Require(missing, "camPosHolder", camPosHolder);
+        Require(missing, "constraintSource", constraintSource);
+    }
     void Awake() override;
 
     // ---- operations ----

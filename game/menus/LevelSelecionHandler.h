@@ -48,6 +48,20 @@ public:
     /// The level chosen for play-once-by-video, waiting for its reward.
     int tempLevelNo = 0;
 
+    void Validate(std::vector<std::string>& missing) const override {
+        RequireEach(missing, "Levels", Levels);
+        RequireEach(missing, "LevelContent", LevelContent);
+        RequireEach(missing, "LevelContentParking", LevelContentParking);
+        Require(missing, "adsCaller", adsCaller);
+        Require(missing, "Modes", Modes);
+        Require(missing, "Desertmode", Desertmode);
+        Require(missing, "snowmode", snowmode);
+        Require(missing, "loading", loading);
+        Require(missing, "coin1", coin1);
+        Require(missing, "scrollView", scrollView);
+        Require(missing, "scrollView2", scrollView2);
+        Require(missing, "skipLevelButton", skipLevelButton);
+    }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -68,6 +68,27 @@ public:
     /// Outside links (set from content).
     MenuLinks links;
 
+    void Validate(std::vector<std::string>& missing) const override {
+        Require(missing, "soundOn", soundOn);
+        Require(missing, "soundOff", soundOff);
+        Require(missing, "ExitDialog", ExitDialog);
+        Require(missing, "settingPannel", settingPannel);
+        Require(missing, "Modes", Modes);
+        Require(missing, "ModeSelection", ModeSelection);
+        Require(missing, "rewarded", rewarded);
+        Require(missing, "volume_value", volume_value);
+        Require(missing, "CoinText", CoinText);
+        Require(missing, "lMark", lMark);
+        Require(missing, "MMark", MMark);
+        Require(missing, "HMark", HMark);
+        Require(missing, "arrow", arrow);
+        Require(missing, "stering", stering);
+        Require(missing, "tild", tild);
+        Require(missing, "PrivacyDialog", PrivacyDialog);
+        Require(missing, "dailyreward", dailyreward);
+        Require(missing, "errorParkingMode", errorParkingMode);
+        Require(missing, "errorFreeMode", errorFreeMode);
+    }
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

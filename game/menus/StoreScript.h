@@ -23,6 +23,12 @@ public:
     /// The offer whose video is playing.
     int CurrentVideoNo = 0;
 
+    void Validate(std::vector<std::string>& missing) const override {
+        RequireEach(missing, "watchvideoCount", watchvideoCount);
+        RequireEach(missing, "rewardText", rewardText);
+        Require(missing, "money", money);
+        Require(missing, "cashtext", cashtext);
+    }
     void Start() override;
     void Update() override;
 

@@ -9,6 +9,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/common/GameMode.h"
+#include "game/level_play/LevelSettings.h"
 #include "scenes/content/ContentError.h"
 
 /// The game modes' names, as saved in "Mode", and the lengths of their level lists (GameMode.h).
@@ -33,51 +34,25 @@ struct LevelVolume {
     Vector3 size{4, 4, 4};
 };
 
-struct LevelPropertiesDef {
-    bool isTrailor = true;
-    bool showEndAnimation = false;
-    int Reward = 1000;
-    /// s.
-    float levelTime = 0;
-    std::string statment;
-    /// degrees.
-    float lowSpeedAngle = 10;
-    /// km/h.
-    float speedLimiter = 35;
-};
-
-/// The coupling zone of a level that starts without a trailer.
-struct LevelAttachDef {
+/// The coupling zone of a level that starts without a trailer; its options are the cut-scene's.
+struct LevelAttachDef : CouplingDef {
     LevelVolume zone;
     /// Where the vehicle reappears with the trailer coupled.
     LevelPlacement truckPosition;
-    bool isSecondTruck = false;
 };
 
 /// The two kinds of refinery station; the zone's tag names the kind.
 inline constexpr const char* kStationPark = "Park";
 inline constexpr const char* kStationFuelPark = "FuelPark";
 
-/// A refinery station along the route where the tanker is filled.
-struct LevelStationDef {
+/// A refinery station along the route where the tanker is filled; its options are the station's.
+struct LevelStationDef : StationDef {
     /// kStationPark (the OilRefainery station) or kStationFuelPark (the OilParkRefainery station).
     std::string kind = kStationPark;
     /// Tagged with `kind`: the truck standing in it starts the station; sized for the parked rig.
     LevelVolume zone;
     /// Where the cut-scene parks the truck: in the zone, facing along the road.
     LevelPlacement position;
-    /// A full ring completes the level instead of releasing the truck.
-    bool isCompleteLevel = false;
-    /// "Park" only: the sequence starts as soon as the station is enabled.
-    bool isOilRefinery = false;
-    /// "Park" only: filling runs without the button.
-    bool isStartFilling = false;
-    /// "FuelPark" only: the station's mesh is swapped when filling starts.
-    bool isChangeMesh = false;
-    /// "FuelPark" only: the filling arm animation is shown.
-    bool isAnimateObject = false;
-    /// "FuelPark" only: the patrol picture is shown while parking.
-    bool isPatrollevel = false;
 };
 
 /// A passenger level's zones: pick the passenger up, then drop them off (which completes the level).

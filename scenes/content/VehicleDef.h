@@ -3,6 +3,7 @@
 // content/vehicles.json describes it. Entries are in selection order; the
 // entry's `index` is its vehicle number ("SELECTEDPlayer").
 
+#include "game/cameras/CameraFraming.h"
 #include <string>
 #include <vector>
 
@@ -17,11 +18,6 @@ struct VehicleStats {
 };
 
 /// How the follow camera frames the vehicle (m): alone, with one trailer, with two.
-struct VehicleCameraDef {
-    float distance = 9, height = 3.5f;
-    float trailerDistance = 16, trailerHeight = 5.5f;
-    float secondTrailerDistance = 25, secondTrailerHeight = 7.5f;
-};
 
 /// What the renderer draws: a body box with a cab box on it.
 struct VehicleVisualDef {

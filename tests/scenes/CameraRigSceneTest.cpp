@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiQuery.h"
 #include "game/cameras/CameraChanger.h"
+#include "game/cameras/CameraMouseDrag.h"
 #include "game/cameras/RigCameraFollow.h"
 #include "game/level_play/LevelManger.h"
 #include "game/saved_progress/PrefsManager.h"
@@ -95,6 +96,11 @@ TEST_P(CameraRigScene, AfterTheStartTheOneDrawingCameraIsBehindAndAboveTheTruckL
     const auto* chase = changer->vehicleCameras[1]->GetComponent<rig::CameraFollow>();
     ASSERT_NE(chase, nullptr);
     EXPECT_EQ(chase->currentDistance, c.coupled ? framing.trailerDistance : framing.distance);
+    EXPECT_TRUE(chase->framing == framing) << "the follow camera keeps the vehicle's framing whole";
+    const auto* orbit = changer->vehicleCameras[0]->GetComponent<CameraMouseDrag>();
+    ASSERT_NE(orbit, nullptr);
+    EXPECT_EQ(orbit->distanceWithTrailer, framing.trailerDistance);
+    EXPECT_GE(orbit->maxDistance, framing.secondTrailerDistance);
     EXPECT_EQ(changer->framing,
               c.coupled ? CameraChanger::Framing::OneTrailer : CameraChanger::Framing::NoTrailer);
 }

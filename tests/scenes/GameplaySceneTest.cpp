@@ -13,6 +13,10 @@
 #include "engine/prefs/ScopedPrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level_play/LevelManger.h"
+#include "game/level_play/LevelProperties.h"
+#include "game/level_play/objectives/OilParkRefainery.h"
+#include "game/level_play/objectives/OilRefainery.h"
+#include "game/level_play/objectives/TruckAttachHandler.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelContent.h"
@@ -85,6 +89,37 @@ TEST_F(GameplaySceneTest, BuildsEveryLevelInactive) {
     EXPECT_EQ(scene.Content(kModeFree, 1), scene.freemode);
     EXPECT_FALSE(scene.AllCoins->activeSelf());
     EXPECT_EQ(scene.carPositionFreeMode->name, "carPositionFreeMode");
+}
+
+TEST_F(GameplaySceneTest, EveryLevelsComponentsKeepTheirContentSettingsWhole) {
+    const GameplayScene scene = BuildGamePlayOffroad(w, {.levelManager = false});
+    std::vector<GameObject*> all = scene.AllLevelContent;
+    all.insert(all.end(), scene.parkingLevels.begin(), scene.parkingLevels.end());
+    all.push_back(scene.freemode);
+    for (GameObject* c : all) {
+        const LevelContent* lc = c->GetComponent<LevelContent>();
+        const LevelProperties* props = c->GetComponent<LevelProperties>();
+        ASSERT_TRUE(lc && props) << c->name;
+        EXPECT_TRUE(props->settings == lc->def.properties) << c->name;
+        EXPECT_EQ(props->playerposition.get(), lc->playerposition.get());
+        EXPECT_EQ(props->levelTime, lc->def.properties.levelTime);  // the game's names read the settings
+        for (size_t i = 0; i < lc->stations.size(); ++i) {
+            const StationDef& def = lc->def.stations[i];
+            GameObject* sequence = &lc->stations[i]->transform().GetChild(0)->gameObject();
+            if (const OilRefainery* r = sequence->GetComponent<OilRefainery>())
+                EXPECT_TRUE(r->settings == def) << c->name << " station " << i + 1;
+            else if (const OilParkRefainery* p = sequence->GetComponent<OilParkRefainery>())
+                EXPECT_TRUE(p->settings == def) << c->name << " station " << i + 1;
+            else
+                ADD_FAILURE() << c->name << " station " << i + 1 << " has no station component";
+        }
+        if (lc->def.attach) {
+            const TruckAttachHandler* h = c->GetComponentInChildren<TruckAttachHandler>(true);
+            ASSERT_NE(h, nullptr) << c->name;
+            EXPECT_TRUE(h->settings == static_cast<const CouplingDef&>(*lc->def.attach)) << c->name;
+            EXPECT_EQ(h->truckPosition.get(), lc->truckPosition.get());
+        }
+    }
 }
 
 TEST_F(GameplaySceneTest, SceneCatalogRegistersTheThreeScenes) {

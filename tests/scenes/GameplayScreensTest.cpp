@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "game/level_play/route/CheckpointController.h"
@@ -28,11 +29,13 @@
 #include "game/level_play/objectives/OilRefainery.h"
 #include "game/level_play/hud/TimeController.h"
 #include "game/level_play/hud/Timer.h"
+#include "game/level_play/hud/UIGameController.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneCatalog.h"
+#include "sdk/vehicle/HelicopterController.h"
 
 namespace {
 
@@ -167,6 +170,23 @@ TEST_F(GameplayScreensTest, EveryPanelAndButtonIsThereByNameAndBound) {
     EXPECT_NE(m.attachFiller.get(), nullptr);
     EXPECT_NE(m.textRespawn.get(), nullptr);
     EXPECT_NE(m.map.get(), nullptr);
+    // One set of scene references, handed whole: the manager's are the builder's.
+    const GameplayRefs& r = scene.refs;
+    EXPECT_EQ(m.drive_canvas.get(), scene.drive.canvas);
+    ASSERT_NE(r.drive_camera.get(), nullptr);
+    EXPECT_EQ(r.drive_camera->name, "drive_camera");
+    EXPECT_EQ(m.drive_camera.get(), r.drive_camera.get());
+    EXPECT_EQ(m.cameraSettarget.get(), r.drive_camera.get());
+    EXPECT_EQ(m.attachFiller.get(), scene.drive.attachFiller);
+    EXPECT_EQ(m.flybutton.get(), scene.drive.flybutton);
+    EXPECT_EQ(m.flyendButton.get(), scene.drive.flyendButton);
+    EXPECT_EQ(m.FreeModeTimer.get(), scene.drive.FreeModeTimer);
+    EXPECT_EQ(m.hornButton.get(), scene.drive.hornButton);
+    EXPECT_EQ(m.textRespawn.get(), scene.drive.textRespawn);
+    EXPECT_EQ(m.map.get(), scene.drive.map);
+    EXPECT_EQ(r.fillingRing.get(), scene.drive.FillingRing);
+    EXPECT_EQ(r.passengerRing.get(), scene.drive.passengerRing);
+    EXPECT_EQ(r.fadeImage.get(), scene.drive.FadeImage);
 }
 
 TEST_F(GameplayScreensTest, OkClosesTheObjectiveAndPauseStopsAndResumesTime) {
@@ -310,6 +330,7 @@ TEST_F(GameplayScreensTest, StationsPassengerZonesAndRoutePointAtTheSharedWidget
                 EXPECT_EQ(r->isCompleteLevel, def.isCompleteLevel);
                 EXPECT_EQ(r->isOilRefinery, def.isOilRefinery);
                 EXPECT_EQ(r->isStartFilling, def.isStartFilling);
+                EXPECT_EQ(r->driveCamera.get(), scene.levelManger->drive_camera.get());
             } else {
                 ++fuelPark;
                 const OilParkRefainery* r = sequence->GetComponent<OilParkRefainery>();
@@ -324,6 +345,7 @@ TEST_F(GameplayScreensTest, StationsPassengerZonesAndRoutePointAtTheSharedWidget
                 EXPECT_EQ(r->isChangeMesh, def.isChangeMesh);
                 EXPECT_EQ(r->isAnimateObject, def.isAnimateObject);
                 EXPECT_EQ(r->isPatrollevel, def.isPatrollevel);
+                EXPECT_EQ(r->driveCamera.get(), scene.levelManger->drive_camera.get());
             }
         }
         // Without a destination the chain leads to the completing station's zone or the pick-up.
@@ -401,3 +423,43 @@ TEST_F(GameplayScreensTest, AFuelStationFillsTheSharedRingAndReleasesTheTruck) {
 }
 
 }  // namespace
+
+namespace {
+
+class GameplayCompanionTest : public GameplayScreensTest {};
+
+}  // namespace
+
+TEST_F(GameplayCompanionTest, TheCompanionOnTheScreensShowsTheHintPanelAndDrivesTheFlyingVehicle) {
+    PrefsManager::SetTutorial(1);
+    Build(kModeChallange, 3);
+    UIGameController* game = scene.screens.game;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(&game->gameObject(), screens());
+    EXPECT_EQ(UIGameController::runtime.get(), game);
+    ASSERT_NE(game->InfoPanel.get(), nullptr);
+    EXPECT_EQ(game->InfoPanel->name, "InfoPanel");
+    EXPECT_TRUE(game->InfoPanel->activeSelf()) << "hints on: the panel shows with the screen";
+    Press(game->InfoPanel.get(), "DontShowAgainButton");
+    EXPECT_FALSE(game->InfoPanel->activeSelf());
+    EXPECT_EQ(PrefsManager::GetTutorial(), 0);
+
+    // The flight controls: the slider and the boost buttons reach the player's flying vehicle.
+    ASSERT_EQ(game->slider.get(), scene.drive.heightSlider);
+    HelicopterController* heli = scene.levelManger->selectPlayer->AddComponent<HelicopterController>();
+    scene.drive.heightSlider->SetValue(0.8f);
+    EXPECT_FLOAT_EQ(heli->engineForce, 0.8f);
+    scene.drive.FlightControls->SetActive(true);
+    Press(scene.drive.FlightControls, "BoostButton");
+    EXPECT_TRUE(heli->boost);
+    Press(scene.drive.FlightControls, "BoostStopButton");
+    EXPECT_FALSE(heli->boost);
+}
+
+TEST_F(GameplayCompanionTest, WithHintsOffTheObjectivePanelStillStopsTimeInFreeRoam) {
+    Build(kModeFree, 1);
+    w.RunFrames(2);
+    EXPECT_FALSE(scene.screens.game->InfoPanel->activeSelf());
+    EXPECT_TRUE(ui->ObjectivePanel->activeSelf());
+    EXPECT_EQ(w.time().timeScale(), 0.0f);  // the companion's own start came first
+}

@@ -4,6 +4,13 @@
 #include "game/level_play/route/DrawMapPath.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void Continue::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "continueImage", continueImage);
+    Require(missing, "FadeImage", FadeImage);
+    Require(missing, "controller", controller);
+    Require(missing, "pessanger", pessanger);
+}
+
 void Continue::Start() {
     PassengerStop::Start();
     Invoke("OnIt", [this] { OnIt(); }, 0.2f);

@@ -14,6 +14,7 @@ public:
     /// The waiting passenger.
     Ref<GameObject> pessanger;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void Start() override;
 
     void FadeOffImage();

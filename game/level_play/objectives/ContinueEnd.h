@@ -11,13 +11,14 @@ public:
     /// Fade picture shown at the drop-off.
     Ref<GameObject> fade;
 
+    void Validate(std::vector<std::string>& missing) const override;
+
     /// Switches `controller` on.
     void OnitAgain();
 
 protected:
     void RingFull() override;
-    bool finished() const override { return droppedOff_; }
-
-private:
-    bool droppedOff_ = false;  // one passenger, one drop-off
+    /// Not while the screen refuses a completion (a continue offer or pause is open): the truck
+    /// waiting in the zone keeps its full ring and completes once the offer is closed.
+    bool CanHandOver() const override;
 };

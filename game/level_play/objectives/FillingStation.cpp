@@ -1,7 +1,6 @@
 #include "game/level_play/objectives/FillingStation.h"
 
 #include "engine/ui/Image.h"
-#include "game/level_play/LevelManger.h"
 
 void StationRing::Set(const Ref<GameObject>& ring, float amount) {
     fill_ = amount < 1 ? amount : 1;
@@ -11,6 +10,4 @@ void StationRing::Set(const Ref<GameObject>& ring, float amount) {
         image->SetFillAmount(fill_);
 }
 
-void SetDriveCameraControls(bool on) {
-    if (LevelManger* manager = LevelManger::instance.get()) Show(manager->drive_camera, on);
-}
+void SetDriveCameraControls(const Ref<GameObject>& rig, bool on) { Show(rig, on); }

@@ -5,6 +5,33 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void OilParkRefainery::Configure(const StationDef& def, const StationParts& parts) {
+    settings = def;
+    position = parts.position;
+    animatedObject = parts.animatedObject;
+    camera = parts.camera;
+    effect = parts.effect;
+    arrow = parts.arrow;
+    driveCamera = parts.driveCamera;
+    fillingImage = parts.fillingImage;
+    oldmesh = parts.oldmesh;
+    newmesh = parts.newmesh;
+    Image_ = parts.Image_;
+}
+
+void OilParkRefainery::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "position", position);
+    Require(missing, "animatedObject", animatedObject);
+    Require(missing, "camera", camera);
+    Require(missing, "effect", effect);
+    Require(missing, "arrow", arrow);
+    Require(missing, "driveCamera", driveCamera);
+    Require(missing, "fillingImage", fillingImage);
+    Require(missing, "oldmesh", oldmesh);
+    Require(missing, "newmesh", newmesh);
+    Require(missing, "Image_", Image_);
+}
+
 void OilParkRefainery::Start() { isStartFillingPark = false; }
 
 void OilParkRefainery::OnEnable() {
@@ -27,7 +54,7 @@ Routine OilParkRefainery::StartProcess() {
     co_await WaitForSeconds{0.5f};
     if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->StartCutSceneScreen();
     Show(camera, true);
-    SetDriveCameraControls(false);
+    SetDriveCameraControls(driveCamera, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
     if (isChangeMesh) Show(oldmesh, true);
     co_await WaitForSeconds{0.1f};
@@ -76,5 +103,5 @@ void OilParkRefainery::Finish() {
     Show(animatedObject, false);
     if (LevelManger* manager = LevelManger::instance.get()) manager->AfterRefaineryProcess();
     gameObject().SetActive(false);
-    SetDriveCameraControls(true);
+    SetDriveCameraControls(driveCamera, true);
 }

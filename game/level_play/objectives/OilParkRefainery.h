@@ -23,17 +23,25 @@ public:
     Ref<GameObject> oldmesh, newmesh;
     /// The patrol picture, with isPatrollevel.
     Ref<GameObject> Image_;
+    /// The driving camera rig, off while the station's camera has the view.
+    Ref<GameObject> driveCamera;
+    /// The station's options as the level's content gives them.
+    StationDef settings;
     /// A full ring completes the level instead of releasing the truck.
-    bool isCompleteLevel = false;
-    bool isChangeMesh = false;
-    bool isAnimateObject = false;
-    bool isPatrollevel = false;
+    bool& isCompleteLevel = settings.isCompleteLevel;
+    bool& isChangeMesh = settings.isChangeMesh;
+    bool& isAnimateObject = settings.isAnimateObject;
+    bool& isPatrollevel = settings.isPatrollevel;
     /// Filling runs without the button; cleared at the first frame.
     bool isStartFillingPark = false;
+
+    /// Takes the station's options and its scene objects.
+    void Configure(const StationDef& def, const StationParts& parts);
 
     /// Fill added per frame; a full ring takes 250 frames.
     static constexpr float kFillStep = 0.004f;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -5,6 +5,27 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
+void OilRefainery::Configure(const StationDef& def, const StationParts& parts) {
+    settings = def;
+    position = parts.position;
+    camera = parts.camera;
+    animatedObject = parts.animatedObject;
+    fillingImage = parts.fillingImage;
+    effect = parts.effect;
+    arrow = parts.arrow;
+    driveCamera = parts.driveCamera;
+}
+
+void OilRefainery::Validate(std::vector<std::string>& missing) const {
+    Require(missing, "position", position);
+    Require(missing, "camera", camera);
+    Require(missing, "animatedObject", animatedObject);
+    Require(missing, "fillingImage", fillingImage);
+    Require(missing, "effect", effect);
+    Require(missing, "arrow", arrow);
+    Require(missing, "driveCamera", driveCamera);
+}
+
 void OilRefainery::OnEnable() {
     TriggerObject::OnParkRefinery.Subscribe(this, &OilRefainery::RefineryProcess);
     if (isOilRefinery) RefineryProcess();
@@ -23,7 +44,7 @@ Routine OilRefainery::StartProcess() {
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->StartCutSceneScreen();
     Show(camera, true);
-    SetDriveCameraControls(false);
+    SetDriveCameraControls(driveCamera, false);
     co_await WaitForSeconds{0.1f};
     if (LevelManger* manager = LevelManger::instance.get()) manager->SetPosition(position.get());
     co_await WaitForSeconds{3.0f};
@@ -58,7 +79,7 @@ void OilRefainery::Finish() {
         return;
     }
     Show(camera, false);
-    SetDriveCameraControls(true);
+    SetDriveCameraControls(driveCamera, true);
     UIManagerObject* ui = UIManagerObject::instance.get();
     if (ui) ui->EndCutSceneScreen();
     Show(fillingImage, false);

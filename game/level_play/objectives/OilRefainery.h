@@ -19,16 +19,24 @@ public:
     Ref<GameObject> fillingImage;
     /// Shown while filling.
     Ref<GameObject> effect, arrow;
+    /// The driving camera rig, off while the station's camera has the view.
+    Ref<GameObject> driveCamera;
+    /// The station's options as the level's content gives them.
+    StationDef settings;
     /// Start the sequence as soon as the station is enabled.
-    bool isOilRefinery = false;
+    bool& isOilRefinery = settings.isOilRefinery;
     /// A full ring completes the level instead of releasing the truck.
-    bool isCompleteLevel = false;
+    bool& isCompleteLevel = settings.isCompleteLevel;
     /// Filling runs without the button.
-    bool isStartFilling = false;
+    bool& isStartFilling = settings.isStartFilling;
+
+    /// Takes the station's options and its scene objects.
+    void Configure(const StationDef& def, const StationParts& parts);
 
     /// Fill added per frame; a full ring takes 201 frames.
     static constexpr float kFillStep = 0.005f;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

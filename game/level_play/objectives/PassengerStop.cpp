@@ -38,7 +38,7 @@ void PassengerStop::OnIt() { PointPlayerArrowAt(gameObject()); }
 
 void PassengerStop::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    if (inside_++ > 0 || finished()) return;  // another collider of the vehicle is already inside
+    if (inside_++ > 0) return;  // another collider of the vehicle is already inside
     isOnce = true;
     SetFill(0);
     ShowRing(true);
@@ -51,7 +51,7 @@ void PassengerStop::OnTriggerStay(Collider& other) {
     if (step == lastStep_) return;
     lastStep_ = step;
     SetFill(fill() + kFillPerSecond * time().deltaTime());
-    if (fill() >= 1) RingFull();
+    if (fill() >= 1 && CanHandOver()) RingFull();
 }
 
 void PassengerStop::OnTriggerExit(Collider& other) {
@@ -60,7 +60,7 @@ void PassengerStop::OnTriggerExit(Collider& other) {
     isOnce = false;
     ShowRing(false);
     SetFill(0);
-    if (!finished()) ShowMarker(gameObject(), true);
+    ShowMarker(gameObject(), true);
 }
 
 void PassengerStop::ShowRing(bool on) {

@@ -34,8 +34,8 @@ public:
 protected:
     /// The ring has filled while the player stood in the zone.
     virtual void RingFull() = 0;
-    /// The zone has done its work: entering it again starts no ring, leaving it shows no marker.
-    virtual bool finished() const { return false; }
+    /// A full ring may hand over now; until then it stays full while the player waits in the zone.
+    virtual bool CanHandOver() const { return true; }
 
     void ShowRing(bool on);
 

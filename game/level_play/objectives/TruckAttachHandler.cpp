@@ -12,6 +12,12 @@
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/saved_progress/PrefsManager.h"
 
+void TruckAttachHandler::Validate(std::vector<std::string>& missing) const {
+    RequireEach(missing, "DummiesTruck", DummiesTruck);
+    Require(missing, "camera", camera);
+    Require(missing, "truckPosition", truckPosition);
+}
+
 void TruckAttachHandler::OnEnable() {
     TriggerObject::OnCarAttach.Subscribe(this, &TruckAttachHandler::StartAttached);
 }
@@ -24,9 +30,17 @@ void TruckAttachHandler::OnDisable() {
 
 void TruckAttachHandler::Start() {
     const int chosen = PrefsManager::GetSelectedPlayerValue();
-    if (chosen >= 0 && chosen < static_cast<int>(DummiesTruck.size()) && DummiesTruck[static_cast<size_t>(chosen)]) {
+    int shown = chosen;
+    // The level manager plays vehicle 0 for a number it has no vehicle for: the cut-scene shows that one too.
+    if (shown < 0 || shown >= static_cast<int>(DummiesTruck.size()) || !DummiesTruck[static_cast<size_t>(shown)]) {
+        shown = 0;
+        if (!DummiesTruck.empty() && DummiesTruck.front())
+            Log::Warning("TruckAttachHandler: SELECTEDPlayer " + std::to_string(chosen) +
+                         " has no cut-scene dummy; showing vehicle 0");
+    }
+    if (!DummiesTruck.empty() && DummiesTruck.front()) {
         GameObject* parent = truckSpawnPosition ? truckSpawnPosition.get() : &gameObject();
-        GameObject* dummy = DummiesTruck[static_cast<size_t>(chosen)]->Instantiate(world(), parent);
+        GameObject* dummy = DummiesTruck[static_cast<size_t>(shown)]->Instantiate(world(), parent);
         dummy->SetActive(true);
         spawnTruck = dummy;
         if (secondAnim)
@@ -38,8 +52,8 @@ void TruckAttachHandler::Start() {
                      std::to_string(DummiesTruck.size()) + " dummies)");
     }
     if (!trucks.empty()) {
-        if (chosen >= 0 && chosen < static_cast<int>(trucks.size()) && trucks[static_cast<size_t>(chosen)])
-            trucks[static_cast<size_t>(chosen)]->SetActive(true);
+        if (shown >= 0 && shown < static_cast<int>(trucks.size()) && trucks[static_cast<size_t>(shown)])
+            trucks[static_cast<size_t>(shown)]->SetActive(true);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Core.h"
+#include "game/level_play/LevelSettings.h"
 
 class TruckAttachHandler : public Component {
 public:
@@ -22,8 +23,10 @@ public:
     Ref<GameObject> camera;
     /// Where the real vehicle reappears.
     Ref<GameObject> truckPosition;
+    /// The cut-scene's options as the level's content gives them.
+    CouplingDef settings;
     /// The cut-scene couples a second trailer behind the first.
-    bool isSecondTruck = false;
+    bool& isSecondTruck = settings.isSecondTruck;
     /// When set, the dummy's model plays `secondAnimator` instead of its own.
     bool secondAnim = false;
     AnimatorControllerRef secondAnimator;
@@ -34,9 +37,19 @@ public:
     /// The player vehicle, taken from LevelManger.
     Ref<GameObject> selectedPLayer;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+
+    /// Takes the cut-scene's options, the dummies, its camera and the marker where the vehicle reappears.
+    void Configure(const CouplingDef& def, std::vector<PrefabRef> dummies, GameObject* cutCamera,
+                   GameObject* reappearAt) {
+        settings = def;
+        DummiesTruck = std::move(dummies);
+        camera = cutCamera;
+        truckPosition = reappearAt;
+    }
 
     /// On OnCarAttach: start the cut-scene.
     void StartAttached();

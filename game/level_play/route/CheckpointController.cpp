@@ -10,6 +10,10 @@
 #include "sdk/minimap/MapItem.h"
 #include "sdk/vehicle/VehicleController.h"
 
+void CheckpointController::Validate(std::vector<std::string>& missing) const {
+    RequireEach(missing, "CheckpointsList", CheckpointsList);
+}
+
 void CheckpointController::Awake() {
     Publish::LastOneWins(instance, this);
     // Flight sections hook in here: their start event calls OffObjects.

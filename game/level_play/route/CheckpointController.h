@@ -22,6 +22,7 @@ public:
     /// Optional destination shown after the last checkpoint.
     Ref<GameObject> FinalPoint;
 
+    void Validate(std::vector<std::string>& missing) const override;
     void Awake() override;
     void Start() override;
 

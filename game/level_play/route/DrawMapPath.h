@@ -28,6 +28,8 @@ public:
     NavMeshPath path;
     /// Area mask of the navigation area "Walkable".
     int Walkable = 0;
+
+    void Validate(std::vector<std::string>& missing) const override { Require(missing, "agent", agent); }
     /// Corners of the last path that had any, re-shown when sampling fails.
     std::vector<Vector3> aa;
     int totalPositions = 0;

@@ -234,6 +234,7 @@ protected:
         rig = driveCamera->AddComponent<CameraChanger>();
         GameObject* ring = Object("AttachFiller");
         ringImage = ring->AddComponent<Image>();
+        ring->SetActive(false);  // as the scene builds it: shown while the truck stands in a zone
         respawnLabel = Object("TextRespawn")->AddComponent<Text>();
         GameObject* counter = Object("CounterUp");
         counterUp = counter->AddComponent<CounterUp>();

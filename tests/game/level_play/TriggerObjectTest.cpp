@@ -41,11 +41,15 @@ TEST_P(ZoneFill, RingCompletesOnItsExactStepRaisesOnceAndTheZoneGoes) {
     Ref<GameObject> zoneRef = zone;
     EventCount raised(*c.event, physics);
 
+    EXPECT_FALSE(ringImage->gameObject().activeSelf());
     Teleport(kInZone);
     ASSERT_TRUE(w.RunUntil([&] { return probe->entered; }, 5));
     const uint64_t entered = probe->enterStep;
+    StepTo(entered + 1);
+    EXPECT_TRUE(ringImage->gameObject().activeSelf()) << "the ring shows while the truck stands in the zone";
     StepTo(entered + c.steps - 1);
     EXPECT_EQ(raised.count, 0);
+    EXPECT_TRUE(ringImage->gameObject().activeSelf());
     EXPECT_GT(ringImage->fillAmount(), 0.9f);
     StepTo(entered + c.steps);
     EXPECT_EQ(raised.count, 1);
@@ -74,9 +78,11 @@ TEST_F(TriggerObjectTest, LeavingTheAttachZoneAfterTenStepsStartsTheCountAgain) 
     ASSERT_TRUE(w.RunUntil([&] { return probe->entered; }, 5));
     StepTo(probe->enterStep + 10);
     EXPECT_NEAR(ringImage->fillAmount(), 0.5f, 1e-4f);
+    EXPECT_TRUE(ringImage->gameObject().activeSelf());
     Teleport(kAway);
     Frames(3);
     EXPECT_EQ(ringImage->fillAmount(), 0.0f);
+    EXPECT_FALSE(ringImage->gameObject().activeSelf()) << "the ring goes with the truck leaving the zone";
 
     probe->entered = false;
     Teleport(kInZone);

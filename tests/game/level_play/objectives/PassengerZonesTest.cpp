@@ -147,13 +147,51 @@ TEST_F(PassengerZonesTest, DropOffCompletesTheLevelTwoSecondsAfterItsRingFills) 
     Simulate(1.0f);
     EXPECT_TRUE(ui->levelComplete);
 
-    // Driving out and back in after the drop-off starts nothing again.
+    // The drop-off keeps the pick-up's rules: leaving brings its marker back, entering starts
+    // the ring again, and the level, already won, completes once.
     w.time().SetTimeScale(1);
     Teleport(kStart);
     Frames(3);
+    EXPECT_TRUE(marker(dropoff)->activeSelf());
     Teleport(kDropoff);
     Frames(3);
+    EXPECT_TRUE(dropRing->gameObject().activeSelf());
+    EXPECT_FALSE(marker(dropoff)->activeSelf());
+}
+
+TEST_F(PassengerZonesTest, ADropOffRefusedWhileAContinueOfferIsOpenCompletesOnceItCloses) {
+    Board();
+    Teleport(kDropoff);
+    Simulate(1.0f);
+    ui->ShowLevelFailAfter(1.5f, "Crashed");  // a crash beside the zone: the free continue is on its way
+    ASSERT_TRUE(ui->isAnyPanel);
+    Simulate(3.0f);
+    EXPECT_FALSE(dropFade->activeSelf()) << "the screen refuses a completion while the offer is open";
+    EXPECT_TRUE(dropRing->gameObject().activeSelf());
+    EXPECT_EQ(dropRing->fillAmount(), 1.0f);  // the truck waiting in the zone keeps its full ring
+
+    // Taken by video: the truck still stands in the zone and the drop-off goes through.
+    ui->VideoContinue();
+    ASSERT_TRUE(w.RunUntil([&] { return dropFade->activeSelf(); }, 5));
+    Simulate(2.1f);
+    EXPECT_TRUE(ui->levelComplete);
+}
+
+TEST_F(PassengerZonesTest, AfterAFreeContinueTheDropOffCompletesOnTheNextVisit) {
+    Board();
+    Teleport(kDropoff);
+    Simulate(1.0f);
+    ui->ShowLevelFailAfter(1.5f, "Crashed");
+    Simulate(3.0f);
+    ui->FreeContinue();  // back at the start: out of the zone
+    Frames(3);
     EXPECT_FALSE(dropRing->gameObject().activeSelf());
+    EXPECT_TRUE(marker(dropoff)->activeSelf());
+    Teleport(kDropoff);
+    Simulate(3.6f);
+    EXPECT_TRUE(dropFade->activeSelf());
+    Simulate(2.1f);
+    EXPECT_TRUE(ui->levelComplete);
 }
 
 }  // namespace

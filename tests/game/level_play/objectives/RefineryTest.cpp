@@ -57,6 +57,7 @@ protected:
         c.effect = s.effect;
         c.arrow = s.arrow;
         c.fillingImage = s.ring;
+        c.driveCamera = driveCamera;
     }
     OilRefainery* AddPark(bool isCompleteLevel = false, bool isOilRefinery = false) {
         return s.station->AddComponentWith<OilRefainery>([&](OilRefainery& r) {

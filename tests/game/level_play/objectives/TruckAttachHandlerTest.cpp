@@ -13,8 +13,8 @@ constexpr Vector3 kInZone{60, 0.6f, 0};
 constexpr Vector3 kReappear{100, 0.6f, 100};
 
 /// A cut-scene dummy: an animated model (first child) and the tanker it backs onto.
-PrefabRef DummyTemplate() {
-    return std::make_shared<Prefab>("Dummy", [](GameObject& root) {
+PrefabRef DummyTemplate(const std::string& name = "Dummy") {
+    return std::make_shared<Prefab>(name, [](GameObject& root) {
         World& world = root.world();
         world.CreateGameObject("Model", &root)->SetActive(false);
         world.CreateGameObject("DummyTanker", &root);
@@ -24,8 +24,8 @@ PrefabRef DummyTemplate() {
 class TruckAttachHandlerTest : public LevelPlayScene {
 protected:
     /// A level without trailer: an "Attach" zone, the coupling cut-scene and a route of three checkpoints.
-    void Load(int levelNumber, bool secondTruck) {
-        Choose("challange", levelNumber);
+    void Load(int levelNumber, bool secondTruck, int vehicle = 0) {
+        Choose("challange", levelNumber, 0, vehicle);
         std::vector<GameObject*> levels;
         for (int i = 1; i <= 2; ++i) levels.push_back(LevelContent("Level" + std::to_string(i), false));
         GameObject* level = levels[static_cast<size_t>(levelNumber - 1)];
@@ -47,7 +47,7 @@ protected:
         GameObject* marker = Object("TruckPosition", kReappear, level);
         GameObject* handlerObj = Object("TruckAttach", {60, 0, -10}, level);
         handler = handlerObj->AddComponentWith<TruckAttachHandler>([&](TruckAttachHandler& h) {
-            h.DummiesTruck = {DummyTemplate(), DummyTemplate()};
+            h.DummiesTruck = {DummyTemplate("Dummy0"), DummyTemplate("Dummy1")};
             h.camera = cutSceneCamera;
             h.truckPosition = marker;
             h.isSecondTruck = secondTruck;
@@ -111,6 +111,19 @@ TEST_F(TruckAttachHandlerTest, CutSceneHandsBackTheTruckCoupledAtTheMarkerAndMov
     Simulate(1.0f);  // the coupled rig stands on the ground
     EXPECT_TRUE(coupling()->IsAttached());
     EXPECT_LT(std::abs(truck()->transform().position().y - kReappear.y), 0.6f);
+}
+
+TEST_F(TruckAttachHandlerTest, AVehicleNumberWithoutADummyShowsVehicle0sAsTheLevelManagerPlaysIt) {
+    LogCapture log;
+    Load(2, false, 7);
+    ASSERT_NE(dummy(), nullptr);
+    EXPECT_EQ(dummy()->name, "Dummy0");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "TruckAttachHandler: SELECTEDPlayer 7 has no cut-scene dummy; showing vehicle 0"));
+    Couple();
+    EXPECT_TRUE(dummy()->transform().GetChild(0)->gameObject().activeSelf());
+    EXPECT_EQ(follow->target.get(), &dummy()->transform().GetChild(0)->gameObject()) << "the camera has its target";
+    ASSERT_TRUE(w.RunUntil([&] { return truck()->activeSelf(); }, 400));
+    EXPECT_TRUE(coupling()->IsAttached());
 }
 
 TEST_F(TruckAttachHandlerTest, FirstObjectiveLevelLeavesTheTruckOffForItsOwnCutScene) {
