@@ -12,6 +12,7 @@
 #include "game/cameras/CameraMouseDrag.h"
 #include "game/cameras/InteriorCameraMarker.h"
 #include "game/cameras/RigCameraFollow.h"
+#include "game/common/SceneNames.h"
 #include "game/menus/DogSelectionManager.h"
 
 namespace {
@@ -21,7 +22,7 @@ GameObject* RigCamera(World& w, GameObject* rig, const char* name) {
     go->tag = kVehicleCameraTag;
     go->AddComponentWith<Camera>([](Camera& c) {
         c.nearClipPlane = 0.1f;
-        c.cullingMask &= ~LayerMask::GetMask("UI");  // the mini-map's route line is not for the world view
+        c.cullingMask &= ~LayerMask::GetMask(Layers::UI);  // the mini-map's route line is not for the world view
     });
     go->AddComponent<AudioListener>();
     return go;

@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/cameras/SmoothFollow_CE.h"
+#include "game/common/SceneNames.h"
 #include "game/level_play/route/Checkpoint.h"
 #include "game/level_play/route/CheckpointController.h"
 #include "game/level_play/objectives/Continue.h"
@@ -127,7 +128,7 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     cam->transform().SetPositionAndRotation(eye, Quaternion::LookRotation(at - eye));
     cam->AddComponentWith<Camera>([](Camera& c) {
         c.depth = 1;
-        c.cullingMask &= ~LayerMask::GetMask("UI");  // the route line belongs to the mini-map
+        c.cullingMask &= ~LayerMask::GetMask(Layers::UI);  // the route line belongs to the mini-map
     });
     cam->SetActive(false);
 
@@ -189,12 +190,12 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
     root->AddComponentWith<LevelProperties>(
         [&](LevelProperties& lp) { lp.Configure(def.properties, c->playerposition.get()); });
     if (def.attach) {
-        c->attach = Volume(w, root, "Attach", "Attach", t, def.attach->zone);
+        c->attach = Volume(w, root, "Attach", Tags::Attach, t, def.attach->zone);
         c->truckPosition = Marker(w, root, "truckPosition", t, def.attach->truckPosition, kMarkerHeight);
         // The handler lives beside the zone: the zone's object is destroyed when its ring fills.
         GameObject* cutCamera = w.CreateGameObject("AttachCamera", root);
         cutCamera->transform().SetPosition(c->attach->transform().position() + Vector3{0, 6, 0});
-        cutCamera->AddComponentWith<Camera>([](Camera& cam) { cam.cullingMask &= ~LayerMask::GetMask("UI"); });
+        cutCamera->AddComponentWith<Camera>([](Camera& cam) { cam.cullingMask &= ~LayerMask::GetMask(Layers::UI); });
         cutCamera->AddComponentWith<SmoothFollow_CE>([](SmoothFollow_CE& f) {
             f.distance = 14;
             f.height = 6;
@@ -208,7 +209,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         });
     }
     if (def.finish) {
-        c->finish = Volume(w, root, "Finish", "Finish", t, *def.finish);
+        c->finish = Volume(w, root, "Finish", Tags::Finish, t, *def.finish);
         // The trigger switches off the second child (the marker) on arrival.
         w.CreateGameObject("FinishEffect", c->finish);
         GameObject* mark = w.CreateGameObject("FinishMarker", c->finish);
@@ -285,11 +286,11 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         GameObject* rings = w.CreateGameObject("Rings", root);
         for (size_t i = 0; i < def.rings.size(); ++i) {
             LevelVolume v{def.rings[i], {7, 6, 7}};
-            Volume(w, rings, Numbered("CheckPoint", int(i) + 1), "CheckPoint", t, v);
+            Volume(w, rings, Numbered("CheckPoint", int(i) + 1), Tags::CheckPoint, t, v);
         }
     }
-    for (size_t i = 0; i < def.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), "Water", t, def.water[i]);
-    for (size_t i = 0; i < def.fail.size(); ++i) Volume(w, root, Numbered("Fail", int(i) + 1), "Fail", t, def.fail[i]);
+    for (size_t i = 0; i < def.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), Tags::Water, t, def.water[i]);
+    for (size_t i = 0; i < def.fail.size(); ++i) Volume(w, root, Numbered("Fail", int(i) + 1), Tags::Fail, t, def.fail[i]);
     return root;
 }
 
@@ -300,7 +301,7 @@ GameObject* BuildEnvironment(World& w, const std::string& name, const std::strin
     const EnvironmentTerrain& t = *env.terrain;
     const EnvironmentDef& s = t.def();
     w.Service<PhysicsWorld>();  // names the "Ground" layer
-    const int ground = LayerMask::NameToLayer("Ground");
+    const int ground = LayerMask::NameToLayer(Layers::Ground);
 
     GameObject* root = w.CreateGameObject(objectName);
     root->SetActive(false);

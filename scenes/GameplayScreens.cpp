@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/common/SceneNames.h"
 #include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/outcome/FailContinueTimer.h"
 #include "game/level_play/outcome/LevelCompleteScript.h"
@@ -77,7 +78,7 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     DriveControls d;
     d.canvas = canvas;
     // Cameras that take the screen for an intro hide the first child of the main canvas: the controls.
-    canvas->tag = "MainCanvas";
+    canvas->tag = Tags::MainCanvas;
     canvas->AddComponentWith<Canvas>([](Canvas& c) { c.sortingOrder = 0; });
 
     d.AllControlsbuttons = Stretch(w, canvas, "AllControlsbuttons");
@@ -183,8 +184,8 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     d.counterUp = counter->AddComponent<CounterUp>();
 
     // On the UI layer: the mini-map draws it, the world cameras leave it out.
-    GameObject* route = w.CreateGameObject("RouteLine");
-    route->layer = LayerMask::NameToLayer("UI");
+    GameObject* route = w.CreateGameObject(SceneNames::RouteLine);
+    route->layer = LayerMask::NameToLayer(Layers::UI);
     d.lineRenderer = route->AddComponentWith<LineRenderer>([](LineRenderer& l) {
         l.startColor = l.endColor = Color{1.0f, 0.85f, 0.2f, 1};
         l.startWidth = l.endWidth = 3;
@@ -198,7 +199,7 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     Camera* topCamera = top->AddComponentWith<Camera>([](Camera& c) {
         c.orthographic = true;
         c.depth = -1;
-        c.cullingMask &= ~LayerMask::GetMask("UI");
+        c.cullingMask &= ~LayerMask::GetMask(Layers::UI);
         c.targetTexture = std::make_shared<RenderTexture>("MiniMap", 256, 256);
     });
     d.map = map->AddComponentWith<MiniMap>([&](MiniMap& m) {
@@ -261,7 +262,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     confetti->SetActive(false);
 
     // ---- objective panel ----
-    GameObject* objective = Overlay(w, screens, "ObjectivePanel", {760, 380}, body, "Objective");
+    GameObject* objective = Overlay(w, screens, SceneNames::ObjectivePanel, {760, 380}, body, "Objective");
     Text* objectiveText = Label(w, body, "objectiveText", "", 28, kCentre, {0, 10}, {680, 200});
     GameObject* okButton = MakeButton(w, body, "OkButton", "OK", {0.5f, 0}, {0, 30}, {});
 

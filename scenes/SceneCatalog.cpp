@@ -13,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/ads/UmpManager.h"
+#include "game/common/SceneNames.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved_progress/Data.h"
 #include "game/settings/GameSettings.h"
@@ -25,7 +26,7 @@ namespace {
 
 void MainCamera(World& world) {
     GameObject* cam = world.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
+    cam->tag = Tags::MainCamera;
     cam->AddComponent<Camera>();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/ads/WatchVideoToUnlockCar.h"
+#include "game/common/SceneNames.h"
 #include "game/scenery/ShowroomCameraRotator.h"
 #include "game/sound/ClipLibrary.h"
 #include "scenes/MenuScreens.h"
@@ -172,7 +173,7 @@ Showroom BuildShowroom(World& w, const std::vector<VehicleDef>& vehicles) {
     pivot->transform().SetLocalPosition(kPivot);
     pivot->transform().SetLocalEulerAngles({0, 35, 0});
     GameObject* cam = w.CreateGameObject("ShowroomCamera", pivot);
-    cam->tag = "MainCamera";
+    cam->tag = Tags::MainCamera;
     cam->transform().SetLocalPosition(kCameraRest);
     cam->transform().SetLocalRotation(Quaternion::LookRotation(-kCameraRest));
     cam->AddComponentWith<Camera>([](Camera& c) {

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/common/SceneNames.h"
 #include "game/level_play/route/DrawMapPath.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/vehicle/EngineSound.h"
@@ -116,9 +117,9 @@ Vector3 TrailerSeat(Vector3 attachPoint) {
 PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
     return std::make_shared<Prefab>(def.name, [def](GameObject& root) {
         World& w = root.world();
-        const int layer = LayerMask::NameToLayer("Vehicle");
+        const int layer = LayerMask::NameToLayer(Layers::Vehicle);
         root.layer = layer;
-        root.tag = "Player";
+        root.tag = Tags::Player;
         root.AddComponent<Rigidbody>();
         const VehicleVisualDef& v = def.visual;
         Box(&root, {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length});

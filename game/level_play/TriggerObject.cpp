@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/cameras/CameraChanger.h"
+#include "game/common/SceneNames.h"
 #include "game/common/WaitUtil.h"
 #include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/LevelManger.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-bool IsZone(std::string_view tag) { return tag == "Attach" || tag == "FuelPark" || tag == "Park"; }
+bool IsZone(std::string_view tag) { return tag == Tags::Attach || tag == Tags::FuelPark || tag == Tags::Park; }
 
 void PlayBubble() {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayBubbleSound();
@@ -81,7 +82,7 @@ void TriggerObject::OnTriggerEnter(Collider& other) {
     if (overlaps_[&volume].colliders++ > 0) return;  // another of our colliders is already inside
 
     const std::string& tag = volume.tag;
-    if (tag == "Finish") {
+    if (tag == Tags::Finish) {
         if (!IsOnce) return;
         IsOnce = false;
         PlayBubble();
@@ -110,7 +111,7 @@ void TriggerObject::OnTriggerEnter(Collider& other) {
         Invoke("OffCoinEffect", [this] {
             if (GameObject* fx = coinEffect.get()) fx->SetActive(false);
         }, 1.0f);
-    } else if (tag == "CheckPoint") {
+    } else if (tag == Tags::CheckPoint) {
         if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->ShowCheckpointDialog();
         volume.SetActive(false);
         if (GameObject* fx = CheckpointEffect.get()) fx->SetActive(true);
@@ -119,7 +120,7 @@ void TriggerObject::OnTriggerEnter(Collider& other) {
         Invoke("OffFlyCoinEffect", [this] {
             if (GameObject* fx = CheckpointEffect.get()) fx->SetActive(false);
         }, 1.0f);
-    } else if (tag == "Water" || tag == "Fail") {
+    } else if (tag == Tags::Water || tag == Tags::Fail) {
         if (UIManagerObject* ui = UIManagerObject::instance.get()) ui->ShowLevelFailAfter(1.5f, "Fall From Height.");
     }
 }
@@ -133,9 +134,9 @@ void TriggerObject::OnTriggerStay(Collider& other) {
     if (overlap.spent || overlap.lastStayStep == step) return;  // one count per physics step
     overlap.lastStayStep = step;
 
-    if (tag == "Park")
+    if (tag == Tags::Park)
         FillZone(volume, kRefineryFillStep, OnParkRefinery);
-    else if (tag == "FuelPark")
+    else if (tag == Tags::FuelPark)
         FillZone(volume, kRefineryFillStep, OnOilRefinery);
     else
         FillZone(volume, kAttachFillStep, OnCarAttach);

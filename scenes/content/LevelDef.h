@@ -9,6 +9,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/common/GameMode.h"
+#include "game/common/SceneNames.h"
 #include "game/level_play/LevelSettings.h"
 #include "scenes/content/ContentError.h"
 
@@ -42,8 +43,8 @@ struct LevelAttachDef : CouplingDef {
 };
 
 /// The two kinds of refinery station; the zone's tag names the kind.
-inline constexpr const char* kStationPark = "Park";
-inline constexpr const char* kStationFuelPark = "FuelPark";
+inline constexpr const char* kStationPark = Tags::Park;
+inline constexpr const char* kStationFuelPark = Tags::FuelPark;
 
 /// A refinery station along the route where the tanker is filled; its options are the station's.
 struct LevelStationDef : StationDef {

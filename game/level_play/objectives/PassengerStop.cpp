@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
+#include "game/common/SceneNames.h"
 #include "game/common/ShowObject.h"
 #include "game/level_play/LevelManger.h"
 #include "sdk/constraints/LookAtConstraint.h"
@@ -37,7 +38,7 @@ void PassengerStop::OnDisable() { inside_ = 0; }
 void PassengerStop::OnIt() { PointPlayerArrowAt(gameObject()); }
 
 void PassengerStop::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.gameObject().CompareTag(Tags::Player)) return;
     if (inside_++ > 0) return;  // another collider of the vehicle is already inside
     isOnce = true;
     SetFill(0);
@@ -46,7 +47,7 @@ void PassengerStop::OnTriggerEnter(Collider& other) {
 }
 
 void PassengerStop::OnTriggerStay(Collider& other) {
-    if (!other.gameObject().CompareTag("Player") || !isOnce) return;
+    if (!other.gameObject().CompareTag(Tags::Player) || !isOnce) return;
     const uint64_t step = world().Service<PhysicsWorld>().stepCount();
     if (step == lastStep_) return;
     lastStep_ = step;
@@ -55,7 +56,7 @@ void PassengerStop::OnTriggerStay(Collider& other) {
 }
 
 void PassengerStop::OnTriggerExit(Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.gameObject().CompareTag(Tags::Player)) return;
     if (inside_ > 0 && --inside_ > 0) return;  // still partly inside
     isOnce = false;
     ShowRing(false);

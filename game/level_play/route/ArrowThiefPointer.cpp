@@ -1,6 +1,8 @@
 #include "game/level_play/route/ArrowThiefPointer.h"
 
-void ArrowThiefPointer::Start() { enemy = world().FindWithTag("Enemy"); }
+#include "game/common/SceneNames.h"
+
+void ArrowThiefPointer::Start() { enemy = world().FindWithTag(Tags::Enemy); }
 
 void ArrowThiefPointer::FixedUpdate() {
     if (GameObject* target = enemy.get()) transform().LookAt(target->transform());

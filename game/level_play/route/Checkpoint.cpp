@@ -1,11 +1,12 @@
 #include "game/level_play/route/Checkpoint.h"
 
 #include "engine/physics/Collider.h"
+#include "game/common/SceneNames.h"
 #include "game/level_play/TriggerObject.h"
 
 void Checkpoint::OnTriggerEnter(Collider& other) {
     GameObject& entering = other.gameObject();
-    if (!entering.CompareTag("Player")) return;
+    if (!entering.CompareTag(Tags::Player)) return;
     // Only the current checkpoint has a listener; the others just reveal their objects.
     if (CheckpointActivated.HasSubscribers()) {
         CheckpointActivated.Invoke();
