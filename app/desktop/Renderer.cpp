@@ -201,9 +201,10 @@ GLuint DesktopRenderer::TextureNamed(std::string_view name) const {
 void DesktopRenderer::Gather(World& world, Frame& f) {
     // The light: the brightest enabled directional one.
     const Light* sun = nullptr;
-    for (const Light* l : world.FindObjectsOfType<Light>())
+    world.Each<Light>([&sun](const Light* l) {
         if (l->isActiveAndEnabled() && l->type == LightType::Directional && (!sun || l->intensity > sun->intensity))
             sun = l;
+    });
     if (sun) {
         f.lightDir = sun->transform().forward().normalized();
         f.lightColor = sun->color * std::max(0.0f, sun->intensity);
@@ -219,8 +220,8 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
         }
     }
 
-    for (const Terrain* t : world.FindObjectsOfType<Terrain>()) {
-        if (!t->isActiveAndEnabled() || !t->terrainData) continue;
+    world.Each<Terrain>([&](const Terrain* t) {
+        if (!t->isActiveAndEnabled() || !t->terrainData) return;
         const Vector3 origin = t->transform().position();
         const float water = WaterLevelOf(*t->terrainData);
         Item it;
@@ -244,12 +245,12 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
             sheet.centre = origin + Vector3{size.x * 0.5f, water, size.z * 0.5f};
             f.items.push_back(sheet);
         }
-    }
+    });
 
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+    world.Each<MeshRenderer>([&](MeshRenderer* r) {
+        if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
         const GpuMesh* mesh = cache_.Get(r->mesh());
-        if (!mesh) continue;
+        if (!mesh) return;
         const Transform& tr = r->transform();
         const MaterialRef m = r->sharedMaterial();
         Item it;
@@ -261,7 +262,7 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
         it.order = r->sortingOrder;
         it.centre = tr.position();
         f.items.push_back(it);
-    }
+    });
 
     // Wheels and the blob shadows of wheeled bodies, from their wheel poses.
     auto addWheels = [&](const GameObject& body, int count, const auto& pose, const VehicleSettings& settings) {
@@ -319,13 +320,16 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
             break;
         }
     };
-    for (VehicleController* v : world.FindObjectsOfType<VehicleController>())
+    world.Each<VehicleController>([&](VehicleController* v) {
         addWheels(v->gameObject(), v->wheelCount(), [v](int i) { return v->WheelPose(i); }, v->settings());
-    for (Trailer* t : world.FindObjectsOfType<Trailer>())
+    });
+    world.Each<Trailer>([&](Trailer* t) {
         addWheels(t->gameObject(), t->wheelCount(), [t](int i) { return t->WheelPose(i); }, t->settings());
+    });
 
-    for (const LineRenderer* l : world.FindObjectsOfType<LineRenderer>())
+    world.Each<LineRenderer>([&f](const LineRenderer* l) {
         if (l->isVisible() && l->positionCount() >= 2) f.lines.push_back(l);
+    });
 }
 
 DesktopRenderer::Target* DesktopRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
