@@ -3,7 +3,8 @@
 // them by hand would cost, so the ratio is the loop's own overhead), and
 // against 10,000 virtual calls on tiny objects packed together (the floor
 // set by memory, for context). Also the cost of resuming 10,000 waiting
-// routines.
+// routines, and of finding the 100 components of one type among 10,000
+// objects by a scan of the world and from the world's registry.
 
 #include <benchmark/benchmark.h>
 
@@ -116,5 +117,36 @@ void BM_Check10kTimedRoutines(benchmark::State& state) {
     for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_Check10kTimedRoutines);
+
+// The renderer's way of finding its components, against the scan it replaced: 10,000 objects
+// with one idle component each, 100 of them with the type asked for.
+struct Marked : Component {};
+
+std::unique_ptr<World> SparseWorld() {
+    auto world = std::make_unique<World>();
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* o = world->CreateGameObject("object");
+        o->AddComponent<Idle>();
+        if (i % 100 == 0) o->AddComponent<Marked>();
+    }
+    world->Step();
+    return world;
+}
+
+void BM_Find100Of10kByScan(benchmark::State& state) {
+    auto world = SparseWorld();
+    for (auto _ : state) benchmark::DoNotOptimize(world->FindObjectsOfType<Marked>().size());
+}
+BENCHMARK(BM_Find100Of10kByScan);
+
+void BM_Find100Of10kByRegistry(benchmark::State& state) {
+    auto world = SparseWorld();
+    for (auto _ : state) {
+        size_t n = 0;
+        world->Each<Marked>([&n](Marked*) { ++n; });
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_Find100Of10kByRegistry);
 
 }  // namespace
