@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -116,9 +119,25 @@ size_t World::ObjectCount() const { return liveObjects_; }
 
 // ---- component bookkeeping -------------------------------------------------
 
+struct World::RegistryMatches {
+    /// Bit i: registries_[i] takes components of this class.
+    std::unordered_map<std::type_index, uint64_t> byClass;
+};
+
 void World::OnComponentAdded(Component* c) {
-    for (const auto& r : registries_)
-        if (r->matches(c)) PlaceInRegistry(*r, c);
+    if (registries_.empty()) return;
+    if (registries_.size() > 64) {  // more kinds than the bits hold: ask each registry
+        for (const auto& r : registries_)
+            if (r->matches(c)) PlaceInRegistry(*r, c);
+        return;
+    }
+    if (!registryMatches_) registryMatches_ = std::make_unique<RegistryMatches>();
+    auto [it, isNew] = registryMatches_->byClass.try_emplace(std::type_index(typeid(*c)), 0);
+    if (isNew)
+        for (size_t i = 0; i < registries_.size(); ++i)
+            if (registries_[i]->matches(c)) it->second |= uint64_t{1} << i;
+    for (uint64_t bits = it->second; bits; bits &= bits - 1)
+        PlaceInRegistry(*registries_[static_cast<size_t>(std::countr_zero(bits))], c);
 }
 
 // ---- registries of components by type ----------------------------------------
@@ -133,6 +152,7 @@ World::Registry& World::StartRegistry(const void* key, bool (*matches)(const Com
             for (const auto& c : o->components_)
                 if (!c->dead_ && matches(c.get())) made->items.push_back(c.get());
     registries_.push_back(std::move(made));
+    if (registryMatches_) registryMatches_->byClass.clear();  // the classes seen are not checked against it yet
     return *registries_.back();
 }
 

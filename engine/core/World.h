@@ -239,6 +239,9 @@ private:
     std::vector<std::pair<const std::type_info*, std::unique_ptr<WorldService>>> services_;
     // A cache of what FindObjectsOfType would find, so it may grow on a const world.
     mutable std::vector<std::unique_ptr<Registry>> registries_;
+    /// Which registries take each class of component added so far (one check per class, not per component).
+    struct RegistryMatches;
+    mutable std::unique_ptr<RegistryMatches> registryMatches_;
     uint64_t objectsMade_ = 0;
     std::string sceneName_;
     std::string pendingScene_;

@@ -82,6 +82,16 @@ TEST_F(RegistryTest, FollowsTheWorldAsComponentsAndObjectsComeAndGo) {
     // A new object after all that goes last.
     world.CreateGameObject("d")->AddComponent<Round>();
     EXPECT_EQ(Names(Walked(world)), (std::vector<std::string>{"d"}));
+
+    // A registry started once the world knows which classes go where still hears of them.
+    world.Each<Other>([](Other*) {});
+    GameObject* e = world.CreateGameObject("e");
+    Other* other = e->AddComponent<Other>();
+    e->AddComponent<Round>();
+    std::vector<Other*> others;
+    world.Each<Other>([&others](Other* o) { others.push_back(o); });
+    EXPECT_EQ(others, std::vector<Other*>{other});
+    EXPECT_EQ(Names(Walked(world)), (std::vector<std::string>{"d", "e"}));
 }
 
 TEST_F(RegistryTest, ComponentsAddedDuringAWalkWaitForTheNextOne) {
