@@ -103,7 +103,6 @@ void Autopilot::OnSceneLoaded(const std::string& /*scene*/) {
     source_ = RouteSource::None;
     plannedWithLine_ = false;
     goalZone_ = {};
-    routeLine_ = {};
     next_ = 0;
     detour_ = false;
     plannedAt_ = -1e9;
@@ -113,6 +112,9 @@ void Autopilot::OnSceneLoaded(const std::string& /*scene*/) {
     hasLastPos_ = false;
     zones_.clear();
     coins_.clear();
+    knownLevel_ = {};
+    levelZones_.clear();
+    levelCoins_.clear();
     nextLook_ = 0;
     menus_.Reset();
 }
@@ -124,18 +126,44 @@ const LevelContent* Autopilot::Level() const {
     return props ? props->GetComponent<LevelContent>() : nullptr;
 }
 
+void Autopilot::KnowLevel(const LevelContent* level) {
+    knownLevel_ = Ref<const LevelContent>(level);
+    levelZones_.clear();
+    levelCoins_.clear();
+    if (!level) return;
+    // A station's zone sits under its sequence object, asleep until the station wakes.
+    const auto zonesTagged = [this](const GameObject& station, const char* tag) {
+        std::vector<const Transform*> open{&station.transform()};
+        while (!open.empty()) {
+            const Transform* t = open.back();
+            open.pop_back();
+            if (t->gameObject().CompareTag(tag)) levelZones_.emplace_back(&t->gameObject());
+            for (int i = t->childCount() - 1; i >= 0; --i) open.push_back(t->GetChild(i));
+        }
+    };
+    for (const char* tag : {"FuelPark", "Park"})
+        for (const Ref<GameObject>& station : level->stations)
+            if (station) zonesTagged(*station, tag);
+    for (const Ref<GameObject>& zone : {level->passengerPickup, level->passengerDropoff})
+        if (zone) levelZones_.push_back(zone);
+    if (const GameObject* coins = level->coins.get())
+        for (int i = 0; i < coins->transform().childCount(); ++i)
+            if (GameObject& coin = coins->transform().GetChild(i)->gameObject(); coin.CompareTag("coin"))
+                levelCoins_.emplace_back(&coin);
+}
+
 void Autopilot::Look() {
-    // Scanning the scene is costly: a glance twice a second is plenty for zones and coins.
+    // A glance twice a second is plenty for zones and coins; what it sees stays put between.
     const double now = world_.time().time();
     if (now < nextLook_) return;
     nextLook_ = now + 0.5;
+    if (const LevelContent* level = Level(); level != knownLevel_.get()) KnowLevel(level);
     zones_.clear();
     coins_.clear();
-    for (const char* tag : {"FuelPark", "Park"})
-        for (GameObject* zone : world_.FindGameObjectsWithTag(tag)) zones_.emplace_back(zone);
-    for (const char* name : {"PassengerPickup", "PassengerDropoff"})
-        if (GameObject* zone = world_.Find(name)) zones_.emplace_back(zone);
-    for (GameObject* coin : world_.FindGameObjectsWithTag("coin")) coins_.emplace_back(coin);
+    for (const Ref<GameObject>& zone : levelZones_)
+        if (Live(zone)) zones_.push_back(zone);
+    for (const Ref<GameObject>& coin : levelCoins_)
+        if (Live(coin)) coins_.push_back(coin);
 }
 
 bool Autopilot::PickGoal(GameObject& truck, Goal& goal) {
@@ -211,10 +239,10 @@ bool Autopilot::Arrived(const Goal& goal, Vector3 p, float margin) const {
 }
 
 LineRenderer* Autopilot::RouteLine() {
-    // The line the route draws into (the level manager's), else the scene's "RouteLine".
+    // The line the route draws into, else the level manager's own (the one it hands the route).
     if (const DrawMapPath* route = DrawMapPath::instance.get(); route && route->line) return route->line.get();
-    if (!routeLine_) routeLine_ = Ref<GameObject>(world_.Find("RouteLine"));
-    return routeLine_ ? routeLine_->GetComponent<LineRenderer>() : nullptr;
+    const LevelManger* manager = LevelManger::instance.get();
+    return manager ? manager->lineRenderer.get() : nullptr;
 }
 
 bool Autopilot::LineRoute(Vector3 from, Vector3 to, std::vector<Vector3>& out) {
@@ -346,8 +374,8 @@ void Autopilot::PressScreens() {
     nextScreenCheck_ = now + 0.5;
     UIManagerObject* ui = UIManagerObject::instance.get();
     // The objective panel: read, then closed with its button.
-    PressIn(ui && ui->ObjectivePanel ? ui->ObjectivePanel.get() : world_.Find("ObjectivePanel"), kObjectiveOk);
     if (ui) {
+        PressIn(ui->ObjectivePanel.get(), kObjectiveOk);
         PressIn(ui->freeRevivePanel.get(), kFreeContinue);
         PressIn(ui->pauseMenu.get(), kResume);
         // A campaign goes on to the next level as a player would.

@@ -104,8 +104,10 @@ private:
     bool PickGoal(GameObject& truck, Goal& goal);
     /// The content of the level in play, or null.
     const LevelContent* Level() const;
-    /// Refreshes the zones and coins it knows of, now and then.
+    /// Refreshes the zones and coins it sees, now and then.
     void Look();
+    /// Takes the objective zones and coins of `level` from its content, once per level.
+    void KnowLevel(const LevelContent* level);
     void Plan(Vector3 from, const Goal& goal);
     /// The mini-map's route to `to`, when the line leads there.
     bool LineRoute(Vector3 from, Vector3 to, std::vector<Vector3>& out);
@@ -132,7 +134,6 @@ private:
     /// Centre lines of the roads of `roadsOf_` (the environment in play).
     std::string roadsOf_;
     std::vector<std::vector<Vector2>> roads_;
-    Ref<GameObject> routeLine_;
     size_t next_ = 0;
     /// The first corner is a way round an obstacle.
     bool detour_ = false;
@@ -155,7 +156,12 @@ private:
     Vector3 lastPos_;
     bool hasLastPos_ = false;
     std::vector<std::string> pressed_;
+    /// The zones and coins that were there at the last look.
     std::vector<Ref<GameObject>> zones_, coins_;
+    /// The level whose zones and coins it knows: its stations' zones ("FuelPark" ones, then
+    /// "Park" ones), the passenger pick-up and drop-off, and its coins, in the order made.
+    Ref<const LevelContent> knownLevel_;
+    std::vector<Ref<GameObject>> levelZones_, levelCoins_;
     double nextLook_ = 0;
     bool campaign_ = false;
     MenuPilot menus_;

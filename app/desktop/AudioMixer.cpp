@@ -63,14 +63,12 @@ void AudioMixer::Mix(World& world, float* out, int frames) {
 
     // The rig gives every camera a listener and switches on only the rendering one's.
     const AudioListener* listener = nullptr;
-    for (const AudioListener* l : world.FindObjectsOfType<AudioListener>())
-        if (l->isActiveAndEnabled()) {
-            listener = l;
-            break;
-        }
+    world.Each<AudioListener>([&listener](const AudioListener* l) {
+        if (!listener && l->isActiveAndEnabled()) listener = l;
+    });
     if (!held)
-        for (const AudioSource* s : world.FindObjectsOfType<AudioSource>()) {
-            if (!s->isPlaying()) continue;
+        world.Each<AudioSource>([&](const AudioSource* s) {
+            if (!s->isPlaying()) return;
             float gain = s->EffectiveVolume();
             if (listener && s->spatialBlend > 0) {
                 const float d = Vector3::Distance(s->transform().position(), listener->transform().position());
@@ -98,7 +96,7 @@ void AudioMixer::Mix(World& world, float* out, int frames) {
                 const float g = gain * shots[i].volumeScale;
                 if (g > 0) Add(out, frames, head, s->pitch, false, g, g);
             }
-        }
+        });
     std::erase_if(voices_, [](const auto& e) { return !e.second.seen; });
     AddEngine(world, out, frames);
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -4,57 +4,21 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/desktop/RenderFrame.h"
 #include "app/desktop/Shaders.h"
 #include "app/desktop/Window.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Terrain.h"
-#include "sdk/vehicle/Trailer.h"
-#include "sdk/vehicle/VehicleController.h"
+
+using render::kHorizon;
 
 namespace {
 
-constexpr Color kDefaultSurface{0.72f, 0.72f, 0.70f, 1};
-constexpr Color kTyre{0.10f, 0.10f, 0.11f, 1};
-constexpr Color kHub{0.62f, 0.62f, 0.64f, 1};
-constexpr Color kWater{0.16f, 0.36f, 0.52f, 0.78f};
 constexpr Color kZenith{0.24f, 0.46f, 0.82f, 1};
-constexpr Color kHorizon{0.70f, 0.80f, 0.92f, 1};
 constexpr Color kGround{0.40f, 0.38f, 0.35f, 1};
-/// Materials at or past this queue draw blended, far to near.
-constexpr int kTransparentQueue = 2500;
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-struct Look {
-    Color color = kDefaultSurface;
-    Color emission = Color::clear;
-    bool lit = true;
-    bool transparent = false;
-    float specular = 0.15f;
-};
-
-Look LookOf(const Material* m) {
-    Look look;
-    if (!m) return look;
-    if (m->HasProperty("_Color")) look.color = m->GetColor("_Color");
-    if (m->HasProperty("_EmissionColor")) look.emission = m->GetColor("_EmissionColor");
-    if (m->HasProperty("_Glossiness")) look.specular = std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f);
-    const std::string_view shader = m->shader;
-    look.lit = !(StartsWith(shader, "Unlit") || StartsWith(shader, "UI/") || StartsWith(shader, "Sprites/") ||
-                 StartsWith(shader, "Particles/"));
-    look.transparent = look.color.a < 0.995f || m->renderQueue >= kTransparentQueue ||
-                       shader.find("Transparent") != std::string_view::npos;
-    return look;
-}
 
 /// GL's normal matrix: the inverse transpose of the model's upper 3×3, column-major.
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
@@ -65,16 +29,6 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 
 bool SeenBy(const Camera& camera, int layer) {
     return layer >= 0 && layer < 32 && ((camera.cullingMask >> static_cast<uint32_t>(layer)) & 1u) != 0;
-}
-
-/// A vehicle's wheels are ours to draw unless the scene gave it wheel objects with meshes.
-bool HasOwnWheelMeshes(const GameObject& body) {
-    for (MeshRenderer* r : body.GetComponentsInChildren<MeshRenderer>()) {
-        const std::string& n = r->gameObject().name;
-        if (&r->gameObject() != &body && (n.find("Wheel") != std::string::npos || n.find("wheel") != std::string::npos))
-            return true;
-    }
-    return false;
 }
 
 /// The six planes of a view-projection (left, right, bottom, top, near, far), each
@@ -120,38 +74,7 @@ std::pair<Vector3, float> BoundingSphere(const GpuMesh& mesh, const Matrix4x4& m
     return {centre, (mesh.max() - mesh.min()).magnitude() * 0.5f * scale};
 }
 
-/// The terrain's water level above its origin (m), or -1: read only when the data carries one.
-template <class Data>
-float WaterLevelOf(const Data& d) {
-    if constexpr (requires { d.waterLevel; }) return static_cast<float>(d.waterLevel);
-    else return -1.0f;
-}
-
 }  // namespace
-
-struct DesktopRenderer::Item {
-    const GpuMesh* mesh = nullptr;
-    Matrix4x4 model;
-    Look look;
-    int layer = 0;
-    int queue = 2000;
-    int order = 0;
-    bool shadow = false;
-    bool ground = false;  // terrain: drawn after the other opaque things, which hide parts of it
-    const std::vector<TerrainChunk>* chunks = nullptr;  // the terrain's blocks, culled one by one
-    Vector3 centre;
-};
-
-struct DesktopRenderer::Frame {
-    std::vector<Item> items;
-    std::vector<const LineRenderer*> lines;
-    Vector3 lightDir = Vector3{-0.35f, -0.8f, 0.45f}.normalized();
-    Color lightColor{1.0f, 0.96f, 0.88f, 1};
-    Color ambient{0.42f, 0.46f, 0.52f, 1};
-    int fogMode = 0;
-    Color fogColor = kHorizon;
-    float fogDensity = 0, fogStart = 0, fogEnd = 0;
-};
 
 bool DesktopRenderer::Init(std::string& error) {
     surface_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
@@ -196,136 +119,6 @@ GLuint DesktopRenderer::TextureNamed(std::string_view name) const {
     for (const auto& [key, t] : targets_)
         if (const auto src = t.source.lock(); src && src->name == name) return t.color.id();
     return 0;
-}
-
-void DesktopRenderer::Gather(World& world, Frame& f) {
-    // The light: the brightest enabled directional one.
-    const Light* sun = nullptr;
-    for (const Light* l : world.FindObjectsOfType<Light>())
-        if (l->isActiveAndEnabled() && l->type == LightType::Directional && (!sun || l->intensity > sun->intensity))
-            sun = l;
-    if (sun) {
-        f.lightDir = sun->transform().forward().normalized();
-        f.lightColor = sun->color * std::max(0.0f, sun->intensity);
-    }
-    if (const RenderSettings* rs = world.FindService<RenderSettings>()) {
-        f.ambient = rs->ambientLight * std::max(0.0f, rs->ambientIntensity);
-        if (rs->fog) {
-            f.fogMode = rs->fogMode == FogMode::Linear ? 1 : rs->fogMode == FogMode::Exponential ? 2 : 3;
-            f.fogColor = rs->fogColor;
-            f.fogDensity = rs->fogDensity;
-            f.fogStart = rs->fogStartDistance;
-            f.fogEnd = rs->fogEndDistance;
-        }
-    }
-
-    for (const Terrain* t : world.FindObjectsOfType<Terrain>()) {
-        if (!t->isActiveAndEnabled() || !t->terrainData) continue;
-        const Vector3 origin = t->transform().position();
-        const float water = WaterLevelOf(*t->terrainData);
-        Item it;
-        const MeshCache::GroundMesh g = cache_.TerrainGround(*t, water);
-        it.mesh = g.mesh;
-        it.chunks = g.chunks;
-        it.model = Matrix4x4::Translate(origin);
-        it.look = Look{Color::white, Color::clear, true, false, 0.0f};  // dull ground, and cheaper to light
-        it.ground = true;
-        it.layer = t->gameObject().layer;
-        it.centre = origin + t->terrainData->size * 0.5f;
-        f.items.push_back(it);
-        if (water >= 0) {  // one sheet of water over the whole terrain at its level
-            const Vector3 size = t->terrainData->size;
-            Item sheet;
-            sheet.mesh = &cache_.Primitive(PrimitiveType::Plane, {size.x, 0, size.z});
-            sheet.model = Matrix4x4::Translate(origin + Vector3{size.x * 0.5f, water, size.z * 0.5f});
-            sheet.look = Look{kWater, Color::clear, true, true, 1.0f};
-            sheet.layer = t->gameObject().layer;
-            sheet.queue = 3000;
-            sheet.centre = origin + Vector3{size.x * 0.5f, water, size.z * 0.5f};
-            f.items.push_back(sheet);
-        }
-    }
-
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-        const GpuMesh* mesh = cache_.Get(r->mesh());
-        if (!mesh) continue;
-        const Transform& tr = r->transform();
-        const MaterialRef m = r->sharedMaterial();
-        Item it;
-        it.mesh = mesh;
-        it.model = Matrix4x4::TRS(tr.position(), tr.rotation(), tr.lossyScale());
-        it.look = LookOf(m.get());
-        it.layer = r->gameObject().layer;
-        it.queue = m ? m->renderQueue : 2000;
-        it.order = r->sortingOrder;
-        it.centre = tr.position();
-        f.items.push_back(it);
-    }
-
-    // Wheels and the blob shadows of wheeled bodies, from their wheel poses.
-    auto addWheels = [&](const GameObject& body, int count, const auto& pose, const VehicleSettings& settings) {
-        const bool own = HasOwnWheelMeshes(body);
-        Vector3 lo{Mathf::Infinity, 0, Mathf::Infinity}, hi{-Mathf::Infinity, 0, -Mathf::Infinity};
-        for (int i = 0; i < count && i < static_cast<int>(settings.wheels.size()); ++i) {
-            const WheelSettings& w = settings.wheels[static_cast<size_t>(i)];
-            lo = Vector3::Min(lo, w.position - Vector3{w.width * 0.5f, 0, w.radius});
-            hi = Vector3::Max(hi, w.position + Vector3{w.width * 0.5f, 0, w.radius});
-            if (own) continue;
-            const WheelPlacement p = pose(i);
-            // Cylinders stand along Y; the axle is the wheel's X.
-            const Quaternion axle = p.rotation * Quaternion::Euler(0, 0, 90);
-            Item tyre;
-            tyre.mesh = &cache_.Primitive(PrimitiveType::Cylinder, {w.radius * 2, w.width, w.radius * 2});
-            tyre.model = Matrix4x4::TRS(p.position, axle, Vector3::one);
-            tyre.look = Look{kTyre, Color::clear, true, false, 0.05f};
-            tyre.layer = body.layer;
-            tyre.centre = p.position;
-            f.items.push_back(tyre);
-            // Two crossed spokes poking out of the sides, so the spin shows.
-            for (int k = 0; k < 2 && quality_.wheelSpokes; ++k) {
-                Item spoke = tyre;
-                const Vector3 s = k ? Vector3{w.width * 1.06f, w.radius * 1.3f, w.radius * 0.22f}
-                                    : Vector3{w.width * 1.06f, w.radius * 0.22f, w.radius * 1.3f};
-                spoke.mesh = &cache_.Primitive(PrimitiveType::Box, s);
-                spoke.model = Matrix4x4::TRS(p.position, p.rotation, Vector3::one);
-                spoke.look = Look{kHub, Color::clear, true, false, 0.5f};
-                f.items.push_back(spoke);
-            }
-        }
-        if (lo.x > hi.x || !quality_.blobShadows) return;
-        const Transform& t = body.transform();
-        const Vector3 centre = t.TransformPoint((lo + hi) * 0.5f);
-        PhysicsWorld* physics = world.FindService<PhysicsWorld>();
-        if (!physics) return;
-        // The nearest ground below that is not the body itself.
-        const Rigidbody* self = body.GetComponent<Rigidbody>();
-        for (const RaycastHit& hit : physics->RaycastAll(centre + Vector3{0, 2, 0}, Vector3::down, 30,
-                                                         LayerMask::Everything, QueryTriggerInteraction::Ignore)) {
-            if (hit.rigidbody && hit.rigidbody == self) continue;
-            const float height = centre.y - hit.point.y;
-            Item s;
-            s.mesh = &disc_;
-            const Vector3 fwd = Vector3::ProjectOnPlane(t.forward(), hit.normal);
-            const Quaternion flat = Quaternion::LookRotation(fwd.sqrMagnitude() > 1e-6f ? fwd : Vector3::forward,
-                                                             hit.normal);
-            s.model = Matrix4x4::TRS(hit.point + hit.normal * 0.04f, flat,
-                                     {(hi.x - lo.x) * 1.35f, 1, (hi.z - lo.z) * 1.25f});
-            s.look = Look{Color{0, 0, 0, Mathf::Clamp01(0.55f - height * 0.04f)}, Color::clear, false, true, 0};
-            s.layer = body.layer;
-            s.shadow = true;
-            s.centre = hit.point;
-            f.items.push_back(s);
-            break;
-        }
-    };
-    for (VehicleController* v : world.FindObjectsOfType<VehicleController>())
-        addWheels(v->gameObject(), v->wheelCount(), [v](int i) { return v->WheelPose(i); }, v->settings());
-    for (Trailer* t : world.FindObjectsOfType<Trailer>())
-        addWheels(t->gameObject(), t->wheelCount(), [t](int i) { return t->WheelPose(i); }, t->settings());
-
-    for (const LineRenderer* l : world.FindObjectsOfType<LineRenderer>())
-        if (l->isVisible() && l->positionCount() >= 2) f.lines.push_back(l);
 }
 
 DesktopRenderer::Target* DesktopRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {

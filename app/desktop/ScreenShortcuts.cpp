@@ -13,13 +13,14 @@ namespace {
 /// The first shown, pressable button called `name` under an active panel called `panel`
 /// (any panel when `panel` is empty).
 Button* Shown(World& world, std::string_view panel, std::string_view name) {
-    for (Button* b : world.FindObjectsOfType<Button>()) {
-        if (b->gameObject().name != name || !b->IsInteractable()) continue;
-        if (panel.empty()) return b;
-        for (const Transform* t = b->transform().parent(); t; t = t->parent())
-            if (t->gameObject().name == panel) return b;
-    }
-    return nullptr;
+    Button* found = nullptr;
+    world.Each<Button>([&](Button* b) {
+        if (found || b->gameObject().name != name || !b->IsInteractable()) return;
+        if (panel.empty()) found = b;
+        for (const Transform* t = b->transform().parent(); t && !found; t = t->parent())
+            if (t->gameObject().name == panel) found = b;
+    });
+    return found;
 }
 
 bool PressFirst(World& world, std::initializer_list<std::pair<std::string_view, std::string_view>> choices) {

@@ -3,12 +3,16 @@
 // them by hand would cost, so the ratio is the loop's own overhead), and
 // against 10,000 virtual calls on tiny objects packed together (the floor
 // set by memory, for context). Also the cost of resuming 10,000 waiting
-// routines.
+// routines, and of finding the 100 components of one type among 10,000
+// objects by a scan of the world and from the world's registry, and what
+// the registries cost when components are added (a scene built while the
+// desktop front end's twelve are kept).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -116,5 +120,58 @@ void BM_Check10kTimedRoutines(benchmark::State& state) {
     for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_Check10kTimedRoutines);
+
+// The renderer's way of finding its components, against the scan it replaced: 10,000 objects
+// with one idle component each, 100 of them with the type asked for.
+struct Marked : Component {};
+
+std::unique_ptr<World> SparseWorld() {
+    auto world = std::make_unique<World>();
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* o = world->CreateGameObject("object");
+        o->AddComponent<Idle>();
+        if (i % 100 == 0) o->AddComponent<Marked>();
+    }
+    world->Step();
+    return world;
+}
+
+void BM_Find100Of10kByScan(benchmark::State& state) {
+    auto world = SparseWorld();
+    for (auto _ : state) benchmark::DoNotOptimize(world->FindObjectsOfType<Marked>().size());
+}
+BENCHMARK(BM_Find100Of10kByScan);
+
+void BM_Find100Of10kByRegistry(benchmark::State& state) {
+    auto world = SparseWorld();
+    for (auto _ : state) {
+        size_t n = 0;
+        world->Each<Marked>([&n](Marked*) { ++n; });
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_Find100Of10kByRegistry);
+
+// Twelve kinds, as many as the front end reads; none of them is what gets added.
+template <int N> struct Kind : Component {};
+template <int... N> void StartRegistries(World& w, std::integer_sequence<int, N...>) {
+    (w.Each<Kind<N>>([](Kind<N>*) {}), ...);
+}
+
+// 10,000 objects with one component each, built into a world keeping range(0) registries.
+void BM_Add10kComponents(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        if (state.range(0) > 0) StartRegistries(*world, std::make_integer_sequence<int, 12>{});
+        state.ResumeTiming();
+        for (int i = 0; i < kCount; ++i) world->CreateGameObject("object")->AddComponent<Idle>();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_Add10kComponents)->Arg(0)->Arg(12);
 
 }  // namespace

@@ -73,6 +73,7 @@ private:
     World* world_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t serial_ = 0;  // order of making: the world's registries keep their components in it
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool persistent_ = false;

@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -43,6 +46,7 @@ World* World::Current() { return current; }
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = objects_.back().get();
+    o->serial_ = ++objectsMade_;
     ++liveObjects_;
     if (parent && (parent->dead_ || parent->destroying_)) {
         Log::Warning("'" + o->name + "' made at the root: its parent '" + parent->name + "' is being destroyed");
@@ -115,7 +119,74 @@ size_t World::ObjectCount() const { return liveObjects_; }
 
 // ---- component bookkeeping -------------------------------------------------
 
-void World::OnComponentAdded(Component*) {}
+struct World::RegistryMatches {
+    /// Bit i: registries_[i] takes components of this class.
+    std::unordered_map<std::type_index, uint64_t> byClass;
+};
+
+void World::OnComponentAdded(Component* c) {
+    if (registries_.empty()) return;
+    if (registries_.size() > 64) {  // more kinds than the bits hold: ask each registry
+        for (const auto& r : registries_)
+            if (r->matches(c)) PlaceInRegistry(*r, c);
+        return;
+    }
+    if (!registryMatches_) registryMatches_ = std::make_unique<RegistryMatches>();
+    auto [it, isNew] = registryMatches_->byClass.try_emplace(std::type_index(typeid(*c)), 0);
+    if (isNew)
+        for (size_t i = 0; i < registries_.size(); ++i)
+            if (registries_[i]->matches(c)) it->second |= uint64_t{1} << i;
+    for (uint64_t bits = it->second; bits; bits &= bits - 1)
+        PlaceInRegistry(*registries_[static_cast<size_t>(std::countr_zero(bits))], c);
+}
+
+// ---- registries of components by type ----------------------------------------
+
+World::Registry& World::StartRegistry(const void* key, bool (*matches)(const Component*)) const {
+    auto made = std::make_unique<Registry>();
+    made->key = key;
+    made->matches = matches;
+    // The one scan: objects in the order made, each one's components in the order added.
+    for (const auto& o : objects_)
+        if (!o->dead_)
+            for (const auto& c : o->components_)
+                if (!c->dead_ && matches(c.get())) made->items.push_back(c.get());
+    registries_.push_back(std::move(made));
+    if (registryMatches_) registryMatches_->byClass.clear();  // the classes seen are not checked against it yet
+    return *registries_.back();
+}
+
+void World::PlaceInRegistry(Registry& r, Component* c) const {
+    if (r.walking > 0) {
+        r.joining.push_back(c);
+        return;
+    }
+    // Nearly always the newest object's; a component added to an older object goes before later ones.
+    const uint64_t serial = c->gameObject_->serial_;
+    if (r.items.empty() || r.items.back()->gameObject_->serial_ <= serial) {
+        r.items.push_back(c);
+        return;
+    }
+    const auto at = std::upper_bound(r.items.begin(), r.items.end(), serial,
+                                     [](uint64_t s, const Component* e) { return s < e->gameObject_->serial_; });
+    r.items.insert(at, c);
+}
+
+void World::EndWalk(Registry& r) const {
+    if (--r.walking > 0 || r.joining.empty()) return;
+    std::vector<Component*> joining = std::move(r.joining);
+    r.joining.clear();
+    for (Component* c : joining) PlaceInRegistry(r, c);
+}
+
+void World::PruneRegistries() {
+    // Before the dead are freed; a component added to an object already torn down is never marked dead.
+    const auto gone = [](const Component* c) { return c->dead_ || c->gameObject_->dead_; };
+    for (const auto& r : registries_) {
+        std::erase_if(r->items, gone);
+        std::erase_if(r->joining, gone);
+    }
+}
 
 void World::OnComponentEnabled(Component* c) {
     if (c->started_)
@@ -312,6 +383,7 @@ void World::ProcessDestroys(bool all) {
 
 void World::Compact() {
     CompactLists();
+    if (deadComponents_ || deadObjects_) PruneRegistries();
     if (deadComponents_ || deadObjects_) {
         std::erase_if(pendingStart_, [](const Component* c) { return c->dead_; });
     }

@@ -98,6 +98,11 @@ public:
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// Calls `fn(T*)` for each component FindObjectsOfType<T>() would return (T or derived, on an
+    /// object active in the hierarchy, enabled or not), in the same order, without scanning the
+    /// world: the first call for a type starts a registry of its components that the world keeps
+    /// as components come and go. Components of T added during the walk are seen by the next one.
+    template <class T, class F> void Each(F&& fn) const;
     /// First active object with this tag, or null.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -188,6 +193,25 @@ private:
 
     template <class F> void SafeCall(Component* c, const char* what, F&& f);
 
+    /// The live components of one type, in FindObjectsOfType's order (objects as made, then
+    /// components as added), on active objects or not: activity is read while walking, as a
+    /// disabled component's object switching on or off tells the world nothing.
+    struct Registry {
+        const void* key;
+        bool (*matches)(const Component*);
+        std::vector<Component*> items;
+        std::vector<Component*> joining;  // added during a walk; placed once it ends
+        int walking = 0;
+    };
+    template <class T> struct RegistryKey {
+        static constexpr char id = 0;
+    };
+    template <class T> Registry& RegistryOf() const;
+    Registry& StartRegistry(const void* key, bool (*matches)(const Component*)) const;
+    void PlaceInRegistry(Registry& r, Component* c) const;
+    void EndWalk(Registry& r) const;
+    void PruneRegistries();
+
     std::unique_ptr<RealClock> clock_;
     Time time_;
     Random random_;
@@ -213,6 +237,12 @@ private:
     std::vector<PendingDestroy> destroys_;
     std::vector<WorldSystem*> systems_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<WorldService>>> services_;
+    // A cache of what FindObjectsOfType would find, so it may grow on a const world.
+    mutable std::vector<std::unique_ptr<Registry>> registries_;
+    /// Which registries take each class of component added so far (one check per class, not per component).
+    struct RegistryMatches;
+    mutable std::unique_ptr<RegistryMatches> registryMatches_;
+    uint64_t objectsMade_ = 0;
     std::string sceneName_;
     std::string pendingScene_;
     std::function<void(World&)> pendingBuild_;
@@ -275,4 +305,26 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
         for (T* t : o->GetComponents<T>()) out.push_back(t);
     }
     return out;
+}
+
+template <class T>
+World::Registry& World::RegistryOf() const {
+    const void* key = &RegistryKey<T>::id;
+    for (const auto& r : registries_)
+        if (r->key == key) return *r;
+    return StartRegistry(key, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+}
+
+template <class T, class F>
+void World::Each(F&& fn) const {
+    static_assert(std::is_base_of_v<Component, T>, "Each takes a Component type");
+    Registry& r = RegistryOf<T>();
+    struct Walk {  // ends the walk however fn leaves
+        const World& world;
+        Registry& registry;
+        ~Walk() { world.EndWalk(registry); }
+    } walk{*this, r};
+    ++r.walking;
+    for (Component* c : r.items)
+        if (!c->dead_ && c->gameObject_->activeInHierarchy_) fn(static_cast<T*>(c));
 }

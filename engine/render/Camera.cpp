@@ -16,10 +16,9 @@ bool Drawing(const Camera* c) { return c->isActiveAndEnabled(); }
 
 Camera* Camera::main(const World& world) {
     Camera* best = nullptr;
-    for (Camera* c : world.FindObjectsOfType<Camera>()) {
-        if (!Drawing(c) || !c->CompareTag("MainCamera")) continue;
-        if (!best || c->depth > best->depth) best = c;
-    }
+    world.Each<Camera>([&best](Camera* c) {
+        if (Drawing(c) && c->CompareTag("MainCamera") && (!best || c->depth > best->depth)) best = c;
+    });
     return best;
 }
 
@@ -30,8 +29,9 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras(const World& world) {
     std::vector<Camera*> out;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
+    world.Each<Camera>([&out](Camera* c) {
         if (Drawing(c)) out.push_back(c);
+    });
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
