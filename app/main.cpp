@@ -26,6 +26,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/render/QualitySettings.h"
+#include "game/common/GameMode.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "game/sound/ClipLibrary.h"
 #include "sdk/ads/AdsServices.h"
@@ -219,7 +220,8 @@ int main(int argc, char** argv) {
     CLI::Option* modeOpt = app.add_option("--mode", mode, "Game mode to play: challange, ParkingMode or free "
                                                           "(saved, and the game starts in \"GamePlayOffroad\"; with --campaign "
                                                           "only saved)")
-                               ->check(CLI::IsMember({"challange", "ParkingMode", "free"}));
+                               ->check(CLI::IsMember({ModeName(GameMode::Challange), ModeName(GameMode::Parking),
+                                                      ModeName(GameMode::Free)}));
     CLI::Option* levelOpt = app.add_option("--level", level, "Level number to play (saved; 1-25 objective, 1-40 parking)");
     CLI::Option* vehicleOpt = app.add_option("--vehicle", vehicle, "Vehicle number to drive (saved; 0 is the first; one the profile has not opened is lent for this run)");
     app.add_flag("--autopilot", run.autopilot,

@@ -6,26 +6,26 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
-#include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/cameras/SmoothFollow_CE.h"
 #include "game/common/SceneNames.h"
-#include "game/level_play/route/Checkpoint.h"
-#include "game/level_play/route/CheckpointController.h"
-#include "game/level_play/objectives/Continue.h"
-#include "game/level_play/objectives/ContinueEnd.h"
-#include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
+#include "game/level_play/hud/CounterUp.h"
+#include "game/level_play/objectives/Continue.h"
+#include "game/level_play/objectives/ContinueEnd.h"
 #include "game/level_play/objectives/OilParkRefainery.h"
 #include "game/level_play/objectives/OilRefainery.h"
 #include "game/level_play/objectives/TruckAttachHandler.h"
+#include "game/level_play/route/Checkpoint.h"
+#include "game/level_play/route/CheckpointController.h"
 #include "scenes/CameraRigPrefab.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/LevelContent.h"
@@ -69,7 +69,7 @@ std::string Numbered(const char* stem, int n) {
 GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& t, const LevelPlacement& p) {
     LevelVolume v{p, {1.5f, 1.5f, 1.5f}};
     if (!p.hasY) v.at.position.y = 0;
-    GameObject* go = Volume(w, parent, Numbered("coin", n), "coin", t, v);
+    GameObject* go = Volume(w, parent, Numbered("coin", n), Tags::Coin, t, v);
     if (!p.hasY) go->transform().SetPosition(go->transform().position() + Vector3{0, 0.5f, 0});
     return go;
 }

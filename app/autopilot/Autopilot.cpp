@@ -13,13 +13,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/UiQuery.h"
-#include "game/level_play/route/Checkpoint.h"
-#include "game/level_play/route/CheckpointController.h"
-#include "game/level_play/route/DrawMapPath.h"
+#include "game/common/SceneNames.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
+#include "game/level_play/route/Checkpoint.h"
+#include "game/level_play/route/CheckpointController.h"
+#include "game/level_play/route/DrawMapPath.h"
 #include "scenes/LevelContent.h"
 #include "scenes/content/ContentCache.h"
 #include "sdk/ads/AdsServices.h"
@@ -141,14 +142,14 @@ void Autopilot::KnowLevel(const LevelContent* level) {
             for (int i = t->childCount() - 1; i >= 0; --i) open.push_back(t->GetChild(i));
         }
     };
-    for (const char* tag : {"FuelPark", "Park"})
+    for (const char* tag : {Tags::FuelPark, Tags::Park})
         for (const Ref<GameObject>& station : level->stations)
             if (station) zonesTagged(*station, tag);
     for (const Ref<GameObject>& zone : {level->passengerPickup, level->passengerDropoff})
         if (zone) levelZones_.push_back(zone);
     if (const GameObject* coins = level->coins.get())
         for (int i = 0; i < coins->transform().childCount(); ++i)
-            if (GameObject& coin = coins->transform().GetChild(i)->gameObject(); coin.CompareTag("coin"))
+            if (GameObject& coin = coins->transform().GetChild(i)->gameObject(); coin.CompareTag(Tags::Coin))
                 levelCoins_.emplace_back(&coin);
 }
 
@@ -196,7 +197,7 @@ bool Autopilot::PickGoal(GameObject& truck, Goal& goal) {
     if (zone && (zone == goalZone_.get() || !current ||
                  Flat(current->transform().position(), at) >= Flat(zone->transform().position(), at))) {
         goalZone_ = Ref<GameObject>(zone);
-        const bool station = zone->tag == "Park" || zone->tag == "FuelPark";
+        const bool station = zone->tag == Tags::Park || zone->tag == Tags::FuelPark;
         goal = {station ? "filling station" : zone->name == "PassengerPickup" ? "passenger pick-up" : "passenger drop-off",
                 zone->transform().position(), true, 2.5f, zone};
         return true;

@@ -78,9 +78,11 @@ Button* MenuPilot::Pressable(const std::string& name) const {
 
 std::string MenuPilot::ModeCard() const {
     if (modeLocked_) return "ChallangeModeButton";
-    const std::string mode = PrefsManager::GetGameMode();
-    if (mode == kModeParking) return "ParkingModeButton";
-    if (mode == kModeFree) return "FreeModeButton";
+    switch (PrefsManager::Mode()) {
+        case GameMode::Parking: return "ParkingModeButton";
+        case GameMode::Free: return "FreeModeButton";
+        case GameMode::Challange: break;
+    }
     return "ChallangeModeButton";
 }
 

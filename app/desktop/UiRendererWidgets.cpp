@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "app/desktop/Renderer.h"
 #include "app/desktop/UiDraw.h"
 #include "app/desktop/UiLayout.h"
-#include "app/desktop/Renderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

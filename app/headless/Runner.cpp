@@ -10,17 +10,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
-#include "game/level_play/route/CheckpointController.h"
-#include "game/level_play/objectives/Continue.h"
-#include "game/level_play/objectives/ContinueEnd.h"
-#include "game/level_play/outcome/FailContinueTimer.h"
+#include "game/common/GameMode.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
+#include "game/level_play/TriggerObject.h"
+#include "game/level_play/hud/Timer.h"
+#include "game/level_play/objectives/Continue.h"
+#include "game/level_play/objectives/ContinueEnd.h"
 #include "game/level_play/objectives/OilParkRefainery.h"
 #include "game/level_play/objectives/OilRefainery.h"
-#include "game/level_play/hud/Timer.h"
-#include "game/level_play/TriggerObject.h"
+#include "game/level_play/outcome/FailContinueTimer.h"
 #include "game/level_play/outcome/UIManagerObject.h"
+#include "game/level_play/route/CheckpointController.h"
 #include "game/saved_progress/PrefsManager.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/content/EnvironmentDef.h"
@@ -324,8 +325,8 @@ void Runner::WatchLevel() {
         mode_ = manager->gameMode();
         level_ = PrefsManager::GetCurrentLevel();
         vehicle_ = PrefsManager::GetSelectedPlayerValue();
-        Event(mode_ == kModeFree ? "level started: free roam, vehicle " + std::to_string(vehicle_)
-                                 : "level started: " + mode_ + " level " + std::to_string(level_) + ", vehicle " +
+        Event(!RulesOfStored(mode_).hasLevelList() ? "level started: free roam, vehicle " + std::to_string(vehicle_)
+                                                     : "level started: " + mode_ + " level " + std::to_string(level_) + ", vehicle " +
                                        std::to_string(vehicle_));
         checkpoints_ = 0;
         coupled_ = destination_ = videoReviveSeen_ = timeUpSeen_ = false;
@@ -408,7 +409,7 @@ void Runner::FindObjectives() {
     pickupSeenOn_ = pickedUp_ = dropoffArmed_ = droppedOff_ = false;
     // Timer's flag outlives its scene; it only speaks for a level whose timer runs.
     const Timer* timer = world_.FindObjectOfType<Timer>();
-    levelTimer_ = timer && timer->enabled() && mode_ != kModeFree;
+    levelTimer_ = timer && timer->enabled() && RulesOfStored(mode_).hasLevelTimer;
     const LevelManger* manager = LevelManger::instance.get();
     const LevelProperties* props = manager ? manager->CurrentLevelProperties.get() : nullptr;
     if (!props) return;
@@ -457,7 +458,7 @@ void Runner::Decide(const std::string& result) {
     if (!resultSeen_) {
         LevelRecord record;
         record.mode = mode_;
-        if (mode_ != kModeFree) record.level = level_;
+        if (RulesOfStored(mode_).hasLevelList()) record.level = level_;
         record.vehicle = vehicle_;
         record.result = result;
         if (const LevelManger* manager = LevelManger::instance.get()) record.coins = manager->coinsCounter;
@@ -502,7 +503,7 @@ RunResult Runner::Result() const {
     RunResult r;
     r.result = result_;
     r.mode = mode_;
-    if (mode_ != kModeFree) r.level = level_;
+    if (RulesOfStored(mode_).hasLevelList()) r.level = level_;
     r.vehicle = vehicle_;
     r.gameSeconds = world_.time().time();
     r.frames = world_.time().frameCount();

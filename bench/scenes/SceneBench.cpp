@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "engine/core/Core.h"
 #include "engine/prefs/ScopedPrefStore.h"
 #include "game/saved_progress/PrefsManager.h"
@@ -23,7 +25,7 @@ void BM_LoadGamePlayOffroad(benchmark::State& state) {
     const std::string mode = kModes[state.range(0)];
     const int number = int(state.range(1));
     PrefsManager::SetGameMode(mode);
-    PrefsManager::SetLevelMode(mode == kModeParking ? 1 : 0);
+    PrefsManager::SetLevelMode(std::max(RulesOfStored(mode).levelList, 0));
     PrefsManager::SetCurrentLevel(number);
     PrefsManager::SetSelectedPlayerValue(int(state.range(2)));
     // The first load of the process makes the terrains and, once per machine, the

@@ -17,6 +17,8 @@ inline constexpr const char* Finish = "Finish";
 inline constexpr const char* CheckPoint = "CheckPoint";
 inline constexpr const char* Water = "Water";
 inline constexpr const char* Fail = "Fail";
+/// A coin the vehicle picks up.
+inline constexpr const char* Coin = "coin";
 /// The camera that draws the world, and the gameplay screens' canvas.
 inline constexpr const char* MainCamera = "MainCamera";
 inline constexpr const char* MainCanvas = "MainCanvas";

@@ -12,8 +12,8 @@
 #include "game/cameras/CameraChanger.h"
 #include "game/common/SceneNames.h"
 #include "game/common/WaitUtil.h"
-#include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/LevelManger.h"
+#include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved_progress/PrefsManager.h"
@@ -100,7 +100,7 @@ void TriggerObject::OnTriggerEnter(Collider& other) {
             ui->ShowLevelCompleteAfter(3);
         }
         if (EnableEffect* effect = volume.GetComponent<EnableEffect>()) effect->EnableFinsihEffect();
-    } else if (tag == "coin") {
+    } else if (tag == Tags::Coin) {
         volume.SetActive(false);
         if (GameObject* fx = coinEffect.get()) {
             fx->SetActive(true);

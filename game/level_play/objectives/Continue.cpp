@@ -1,8 +1,8 @@
 #include "game/level_play/objectives/Continue.h"
 
 #include "game/common/ShowObject.h"
-#include "game/level_play/route/DrawMapPath.h"
 #include "game/level_play/outcome/UIManagerObject.h"
+#include "game/level_play/route/DrawMapPath.h"
 
 void Continue::Validate(std::vector<std::string>& missing) const {
     Require(missing, "continueImage", continueImage);

@@ -6,10 +6,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/cameras/SmoothFollow_CE.h"
 #include "game/common/ShowObject.h"
-#include "game/level_play/route/CheckpointController.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
+#include "game/level_play/route/CheckpointController.h"
 #include "game/saved_progress/PrefsManager.h"
 
 void TruckAttachHandler::Validate(std::vector<std::string>& missing) const {

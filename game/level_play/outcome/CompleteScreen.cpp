@@ -2,9 +2,9 @@
 
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/common/ShowObject.h"
-#include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
+#include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved_progress/Data.h"

@@ -1,7 +1,7 @@
 #include "game/level_play/outcome/MoneyCounterFail.h"
 
-#include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/LevelManger.h"
+#include "game/level_play/hud/CounterUp.h"
 #include "game/saved_progress/PrefsManager.h"
 
 void MoneyCounterFail::OnEnable() {

@@ -2,10 +2,10 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Publish.h"
-#include "game/level_play/route/Checkpoint.h"
-#include "game/level_play/route/DrawMapPath.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/outcome/UIManagerObject.h"
+#include "game/level_play/route/Checkpoint.h"
+#include "game/level_play/route/DrawMapPath.h"
 #include "game/menus/SoundManager.h"
 #include "sdk/minimap/MapItem.h"
 #include "sdk/vehicle/VehicleController.h"

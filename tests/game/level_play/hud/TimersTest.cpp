@@ -1,9 +1,9 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "game/level_play/outcome/FailContinueTimer.h"
 #include "game/level_play/hud/TimeController.h"
 #include "game/level_play/hud/Timer.h"
+#include "game/level_play/outcome/FailContinueTimer.h"
 #include "tests/game/level_play/LevelPlayScene.h"
 
 namespace {

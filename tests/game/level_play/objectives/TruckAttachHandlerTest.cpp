@@ -1,7 +1,7 @@
 #include "game/cameras/SmoothFollow_CE.h"
+#include "game/level_play/objectives/TruckAttachHandler.h"
 #include "game/level_play/route/Checkpoint.h"
 #include "game/level_play/route/CheckpointController.h"
-#include "game/level_play/objectives/TruckAttachHandler.h"
 #include "tests/game/level_play/LevelPlayScene.h"
 
 namespace {
