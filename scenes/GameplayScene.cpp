@@ -136,10 +136,10 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     parts.position = position;
     parts.camera = cam;
     parts.animatedObject = arm;
-    parts.fillingImage = refs.fillingRing.get();
+    parts.fillingImage = refs.fillingRing;
     parts.effect = effect;
     parts.arrow = arrow;
-    parts.driveCamera = refs.drive_camera.get();
+    parts.driveCamera = refs.drive_camera;
     if (park) {
         sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) { r.Configure(s, parts); });
         return station;

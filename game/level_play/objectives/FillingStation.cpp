@@ -11,3 +11,13 @@ void StationRing::Set(const Ref<GameObject>& ring, float amount) {
 }
 
 void SetDriveCameraControls(const Ref<GameObject>& rig, bool on) { Show(rig, on); }
+
+void StationParts::RequireShared(std::vector<std::string>& missing) const {
+    Require(missing, "position", position);
+    Require(missing, "camera", camera);
+    Require(missing, "animatedObject", animatedObject);
+    Require(missing, "fillingImage", fillingImage);
+    Require(missing, "effect", effect);
+    Require(missing, "arrow", arrow);
+    Require(missing, "driveCamera", driveCamera);
+}

@@ -18,25 +18,27 @@ private:
     float fill_ = 0;
 };
 
-/// The scene objects of one station, as its builder hands them over (any may be null).
+/// The scene objects of one station, as its builder hands them over; a station keeps them
+/// whole as one member, under the names the game gives them.
 struct StationParts {
     /// Marker where the truck is parked.
-    GameObject* position = nullptr;
+    Ref<GameObject> position;
     /// The station's cut-scene camera.
-    GameObject* camera = nullptr;
+    Ref<GameObject> camera;
     /// The station animation (filling arm).
-    GameObject* animatedObject = nullptr;
+    Ref<GameObject> animatedObject;
     /// The filling ring; its first child carries the fill image.
-    GameObject* fillingImage = nullptr;
+    Ref<GameObject> fillingImage;
     /// Shown while filling.
-    GameObject* effect = nullptr;
-    GameObject* arrow = nullptr;
-    /// "FuelPark" only: swapped when filling starts, and the patrol picture.
-    GameObject* oldmesh = nullptr;
-    GameObject* newmesh = nullptr;
-    GameObject* Image_ = nullptr;
+    Ref<GameObject> effect, arrow;
+    /// "FuelPark" only: swapped when filling starts (isChangeMesh), and the patrol picture (isPatrollevel).
+    Ref<GameObject> oldmesh, newmesh;
+    Ref<GameObject> Image_;
     /// The driving camera rig: its controls are off while the station's camera has the view.
-    GameObject* driveCamera = nullptr;
+    Ref<GameObject> driveCamera;
+
+    /// Names the parts every station needs that are unset.
+    void RequireShared(std::vector<std::string>& missing) const;
 };
 
 /// Hands the driving camera rig `rig` its controls back (true), or takes them for a station's cut-scene.

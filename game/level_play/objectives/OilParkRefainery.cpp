@@ -5,28 +5,13 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
-void OilParkRefainery::Configure(const StationDef& def, const StationParts& parts) {
+void OilParkRefainery::Configure(const StationDef& def, const StationParts& sceneParts) {
     settings = def;
-    position = parts.position;
-    animatedObject = parts.animatedObject;
-    camera = parts.camera;
-    effect = parts.effect;
-    arrow = parts.arrow;
-    driveCamera = parts.driveCamera;
-    fillingImage = parts.fillingImage;
-    oldmesh = parts.oldmesh;
-    newmesh = parts.newmesh;
-    Image_ = parts.Image_;
+    parts = sceneParts;
 }
 
 void OilParkRefainery::Validate(std::vector<std::string>& missing) const {
-    Require(missing, "position", position);
-    Require(missing, "animatedObject", animatedObject);
-    Require(missing, "camera", camera);
-    Require(missing, "effect", effect);
-    Require(missing, "arrow", arrow);
-    Require(missing, "driveCamera", driveCamera);
-    Require(missing, "fillingImage", fillingImage);
+    parts.RequireShared(missing);
     Require(missing, "oldmesh", oldmesh);
     Require(missing, "newmesh", newmesh);
     Require(missing, "Image_", Image_);

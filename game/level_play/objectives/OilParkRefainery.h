@@ -9,22 +9,18 @@
 
 class OilParkRefainery : public Component {
 public:
-    /// Marker where the truck is parked.
-    Ref<GameObject> position;
-    /// The station animation.
-    Ref<GameObject> animatedObject;
-    /// The station's cut-scene camera.
-    Ref<GameObject> camera;
-    /// Shown while filling.
-    Ref<GameObject> effect, arrow;
-    /// The filling ring; its first child carries the fill image.
-    Ref<GameObject> fillingImage;
-    /// Swapped when filling starts, with isChangeMesh.
-    Ref<GameObject> oldmesh, newmesh;
-    /// The patrol picture, with isPatrollevel.
-    Ref<GameObject> Image_;
-    /// The driving camera rig, off while the station's camera has the view.
-    Ref<GameObject> driveCamera;
+    /// The station's scene objects, kept whole (see StationParts for each).
+    StationParts parts;
+    Ref<GameObject>& position = parts.position;
+    Ref<GameObject>& camera = parts.camera;
+    Ref<GameObject>& animatedObject = parts.animatedObject;
+    Ref<GameObject>& fillingImage = parts.fillingImage;
+    Ref<GameObject>& effect = parts.effect;
+    Ref<GameObject>& arrow = parts.arrow;
+    Ref<GameObject>& oldmesh = parts.oldmesh;
+    Ref<GameObject>& newmesh = parts.newmesh;
+    Ref<GameObject>& Image_ = parts.Image_;
+    Ref<GameObject>& driveCamera = parts.driveCamera;
     /// The station's options as the level's content gives them.
     StationDef settings;
     /// A full ring completes the level instead of releasing the truck.
@@ -36,7 +32,7 @@ public:
     bool isStartFillingPark = false;
 
     /// Takes the station's options and its scene objects.
-    void Configure(const StationDef& def, const StationParts& parts);
+    void Configure(const StationDef& def, const StationParts& sceneParts);
 
     /// Fill added per frame; a full ring takes 250 frames.
     static constexpr float kFillStep = 0.004f;

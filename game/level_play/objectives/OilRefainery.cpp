@@ -5,25 +5,13 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
-void OilRefainery::Configure(const StationDef& def, const StationParts& parts) {
+void OilRefainery::Configure(const StationDef& def, const StationParts& sceneParts) {
     settings = def;
-    position = parts.position;
-    camera = parts.camera;
-    animatedObject = parts.animatedObject;
-    fillingImage = parts.fillingImage;
-    effect = parts.effect;
-    arrow = parts.arrow;
-    driveCamera = parts.driveCamera;
+    parts = sceneParts;
 }
 
 void OilRefainery::Validate(std::vector<std::string>& missing) const {
-    Require(missing, "position", position);
-    Require(missing, "camera", camera);
-    Require(missing, "animatedObject", animatedObject);
-    Require(missing, "fillingImage", fillingImage);
-    Require(missing, "effect", effect);
-    Require(missing, "arrow", arrow);
-    Require(missing, "driveCamera", driveCamera);
+    parts.RequireShared(missing);
 }
 
 void OilRefainery::OnEnable() {

@@ -9,18 +9,15 @@
 
 class OilRefainery : public Component {
 public:
-    /// Marker where the truck is parked.
-    Ref<GameObject> position;
-    /// The station's cut-scene camera.
-    Ref<GameObject> camera;
-    /// The station animation (filling arm).
-    Ref<GameObject> animatedObject;
-    /// The filling ring; its first child carries the fill image.
-    Ref<GameObject> fillingImage;
-    /// Shown while filling.
-    Ref<GameObject> effect, arrow;
-    /// The driving camera rig, off while the station's camera has the view.
-    Ref<GameObject> driveCamera;
+    /// The station's scene objects, kept whole (see StationParts for each).
+    StationParts parts;
+    Ref<GameObject>& position = parts.position;
+    Ref<GameObject>& camera = parts.camera;
+    Ref<GameObject>& animatedObject = parts.animatedObject;
+    Ref<GameObject>& fillingImage = parts.fillingImage;
+    Ref<GameObject>& effect = parts.effect;
+    Ref<GameObject>& arrow = parts.arrow;
+    Ref<GameObject>& driveCamera = parts.driveCamera;
     /// The station's options as the level's content gives them.
     StationDef settings;
     /// Start the sequence as soon as the station is enabled.
@@ -31,7 +28,7 @@ public:
     bool& isStartFilling = settings.isStartFilling;
 
     /// Takes the station's options and its scene objects.
-    void Configure(const StationDef& def, const StationParts& parts);
+    void Configure(const StationDef& def, const StationParts& sceneParts);
 
     /// Fill added per frame; a full ring takes 201 frames.
     static constexpr float kFillStep = 0.005f;

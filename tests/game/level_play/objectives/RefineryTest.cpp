@@ -12,7 +12,7 @@ constexpr Vector3 kInZone{40, 0.6f, 0};
 constexpr Vector3 kParked{80, 0.6f, 30};
 
 /// What a station of either kind shows and uses, as the scene gives it.
-struct StationParts {
+struct StationScene {
     GameObject *station, *position, *camera, *animatedObject, *effect, *arrow, *ring;
     Image* fill;
 };
@@ -89,7 +89,7 @@ protected:
     }
     void Hold(const char* button, bool down) { w.Service<Input>().SetButton(button, down); }
 
-    StationParts s{};
+    StationScene s{};
     GameObject *oldmesh = nullptr, *newmesh = nullptr, *patrol = nullptr;
     UIManagerObject* ui = nullptr;
 };
