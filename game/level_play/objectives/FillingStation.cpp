@@ -12,6 +12,11 @@ void StationRing::Set(const Ref<GameObject>& ring, float amount) {
 
 void SetDriveCameraControls(const Ref<GameObject>& rig, bool on) { Show(rig, on); }
 
+void FillingStation::Configure(const StationDef& def, const StationParts& sceneParts) {
+    settings = def;
+    parts = sceneParts;
+}
+
 void StationParts::RequireShared(std::vector<std::string>& missing) const {
     Require(missing, "position", position);
     Require(missing, "camera", camera);

@@ -1,6 +1,7 @@
 #pragma once
-// What the two kinds of filling station share: their ring, and switching
-// their parts and the driving camera rig on and off around the cut-scene.
+// What the two kinds of filling station share: their options and scene objects,
+// kept whole; their ring; and switching the driving camera rig's controls off
+// and on around the cut-scene.
 
 #include "engine/core/Core.h"
 #include "game/common/ShowObject.h"
@@ -43,3 +44,33 @@ struct StationParts {
 
 /// Hands the driving camera rig `rig` its controls back (true), or takes them for a station's cut-scene.
 void SetDriveCameraControls(const Ref<GameObject>& rig, bool on);
+
+/// The base of both kinds of station: the options and scene objects the builder hands over, kept
+/// whole, under the names the game gives them, and the filling ring's progress.
+class FillingStation : public Component {
+public:
+    /// The station's options as the level's content gives them.
+    StationDef settings;
+    /// The station's scene objects (see StationParts for each).
+    StationParts parts;
+    Ref<GameObject>& position = parts.position;
+    Ref<GameObject>& camera = parts.camera;
+    Ref<GameObject>& animatedObject = parts.animatedObject;
+    Ref<GameObject>& fillingImage = parts.fillingImage;
+    Ref<GameObject>& effect = parts.effect;
+    Ref<GameObject>& arrow = parts.arrow;
+    Ref<GameObject>& driveCamera = parts.driveCamera;
+    /// A full ring completes the level instead of releasing the truck.
+    bool& isCompleteLevel = settings.isCompleteLevel;
+
+    /// Takes the station's options and its scene objects.
+    void Configure(const StationDef& def, const StationParts& sceneParts);
+    void Validate(std::vector<std::string>& missing) const override { parts.RequireShared(missing); }
+
+protected:
+    void SetFill(float amount) { ring_.Set(fillingImage, amount); }
+
+    StationRing ring_;
+    /// The sequence has begun (it runs once).
+    bool started_ = false;
+};

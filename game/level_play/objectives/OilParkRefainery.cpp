@@ -5,13 +5,8 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
-void OilParkRefainery::Configure(const StationDef& def, const StationParts& sceneParts) {
-    settings = def;
-    parts = sceneParts;
-}
-
 void OilParkRefainery::Validate(std::vector<std::string>& missing) const {
-    parts.RequireShared(missing);
+    FillingStation::Validate(missing);
     Require(missing, "oldmesh", oldmesh);
     Require(missing, "newmesh", newmesh);
     Require(missing, "Image_", Image_);

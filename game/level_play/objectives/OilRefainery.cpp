@@ -5,15 +5,6 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
-void OilRefainery::Configure(const StationDef& def, const StationParts& sceneParts) {
-    settings = def;
-    parts = sceneParts;
-}
-
-void OilRefainery::Validate(std::vector<std::string>& missing) const {
-    parts.RequireShared(missing);
-}
-
 void OilRefainery::OnEnable() {
     TriggerObject::OnParkRefinery.Subscribe(this, &OilRefainery::RefineryProcess);
     if (isOilRefinery) RefineryProcess();
