@@ -85,8 +85,22 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
             (img->fillMethod == FillMethod::Horizontal || img->fillMethod == FillMethod::Vertical)) {
             const ImVec4 f = toScreen(FillRect(v.rect, img->fillMethod, img->fillOrigin, img->fillAmount()));
             dl->AddRectFilled(ImVec2(f.x, f.y), ImVec2(f.z, f.w), col, rounding);
+        } else if (img->type == ImageType::Filled && img->fillMethod == FillMethod::Radial360) {
+            // A full-turn fill is a progress ring: a dark track, and the arc from the origin side.
+            const ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
+            const float thickness = std::min(w, h) * 0.2f;
+            const float r = std::min(w, h) * 0.5f - thickness * 0.5f;
+            dl->AddCircleFilled(c, r + thickness * 0.5f, ToImColor(Color{0.08f, 0.09f, 0.11f, 0.55f}, v.alpha), 48);
+            dl->AddCircle(c, r, ToImColor(Color{1, 1, 1, 0.18f}, v.alpha), 48, thickness);
+            const float sweep = 2.0f * Mathf::PI * img->fillAmount();
+            if (sweep > 0) {
+                const float a0 = RadialStart(img->fillOrigin);
+                const float a1 = a0 + (img->fillClockwise ? sweep : -sweep);
+                dl->PathArcTo(c, r, std::min(a0, a1), std::max(a0, a1), std::max(8, static_cast<int>(sweep * 10)));
+                dl->PathStroke(col, 0, thickness);
+            }
         } else if (img->type == ImageType::Filled) {
-            // Radial fills as a pie from the origin side, clipped to the image.
+            // Quarter and half turns as a pie from the origin side, clipped to the image.
             const float sweepOf = img->fillMethod == FillMethod::Radial90 ? 0.5f * Mathf::PI
                                   : img->fillMethod == FillMethod::Radial180 ? Mathf::PI : 2.0f * Mathf::PI;
             const float sweep = sweepOf * img->fillAmount();
