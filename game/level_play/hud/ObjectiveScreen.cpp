@@ -12,7 +12,8 @@ void ObjectiveScreen::OpenForLevel() {
     if (PrefsManager::GetLevelMode() == 0 && PrefsManager::GetCurrentLevel() == 1) {
         SetText(refs_.objectiveText, UIManagerObject::kFirstLevelObjective);
     } else if (LevelManger* manager = LevelManger::instance.get()) {
-        if (LevelProperties* props = manager->CurrentLevelProperties.get()) SetText(refs_.objectiveText, props->statment);
+        if (LevelProperties* props = manager->CurrentLevelProperties.get())
+            SetText(refs_.objectiveText, props->statment);
     }
     // The level-six intro shows its objective after its own animation; it hooks in here once it exists.
     Show(refs_.ObjectivePanel, true);

@@ -12,10 +12,10 @@
 // time-up and pause wins; the others are ignored until a hide operation reopens
 // the way), and each screen's behaviour is a small class of its own that
 // switches the widgets of this controller's one GameplayScreenRefs, which the
-// screens builder hands over whole (Configure). Every delayed call and wait runs on
-// game time, under this component's names. A scene reference may be unset (an
-// operation whose target is missing skips that step); Validate names the ones a
-// gameplay scene must set.
+// screens builder hands over whole (Configure). Every delayed call and wait
+// runs on game time, under this component's names. A scene reference may be
+// unset (an operation whose target is missing skips that step); Validate names
+// the ones a gameplay scene must set.
 //
 // What was shown is also kept in plain fields (isAnyPanel, gamePaused,
 // isSingleRevive, failedFnCalled, levelComplete, levelFailed, failStatment,
