@@ -210,12 +210,29 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     return d;
 }
 
+namespace {
+
+/// The driving-control widgets the screens switch; the screens themselves are added as they are made.
+GameplayScreenRefs ScreenRefs(const DriveControls& d) {
+    GameplayScreenRefs r;
+    r.resetBtn = d.resetBtn;
+    r.AllControlsbuttons = d.AllControlsbuttons;
+    r.speedoMeter = d.speedoMeter;
+    r.MapCanvas = d.MapCanvas;
+    r.timerText = d.timerText;
+    return r;
+}
+
+}  // namespace
+
 GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     GameplayScreens out;
     out.canvas = Stretch(w, nullptr, "GameplayScreens");
     GameObject* screens = out.canvas;
     screens->AddComponentWith<Canvas>([](Canvas& c) { c.sortingOrder = 10; });
     GameObject* body = nullptr;
+    // What the screen controller switches, filled in as each screen is made.
+    GameplayScreenRefs refs = ScreenRefs(drive);
 
     // ---- the loading screen (made first so the result screens can point at it; drawn last) ----
     GameObject* loading = Stretch(w, screens, "Loading");
@@ -231,23 +248,28 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         p.bar = bar;
     });
     loading->SetActive(false);
+    refs.Loading = loading;
 
     // ---- cut-scene letterbox, bubble, warning picture, confetti ----
     GameObject* letterbox = Stretch(w, screens, "CutSceneObject");
     Paint(Widget(w, letterbox, "TopBar", {0.5f, 1}, {0, 0}, {1280, 90}), Color::black, false);
     Paint(Widget(w, letterbox, "BottomBar", {0.5f, 0}, {0, 0}, {1280, 90}), Color::black, false);
     letterbox->SetActive(false);
+    refs.CutSceneObject = letterbox;
 
     GameObject* bubble = Widget(w, screens, "DialogShow", {0.5f, 1}, {0, -150}, {720, 90});
     Paint(bubble, Color{1, 1, 1, 0.92f}, false);
     Text* dialogText = Label(w, bubble, "DialogText", "", 26, kCentre, {0, 0}, {690, 80});
     dialogText->color = Color{0.1f, 0.1f, 0.12f, 1};
     bubble->SetActive(false);
+    refs.DialogShow = bubble;
+    refs.dialogText = dialogText;
 
     GameObject* landslide = Widget(w, screens, "landslidingImage", {0.5f, 1}, {0, -250}, {160, 100});
     Paint(landslide, kRed, false);
     Label(w, landslide, "Label", "! Rocks", 26, kCentre, {0, 0}, {160, 100}, TextAnchor::MiddleCenter, true);
     landslide->SetActive(false);
+    refs.landslidingImage = landslide;
 
     GameObject* confetti = Stretch(w, screens, "LevelCompleteConfiti");
     {
@@ -260,11 +282,14 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         }
     }
     confetti->SetActive(false);
+    refs.LevelCompleteConfiti = confetti;
 
     // ---- objective panel ----
     GameObject* objective = Overlay(w, screens, SceneNames::ObjectivePanel, {760, 380}, body, "Objective");
     Text* objectiveText = Label(w, body, "objectiveText", "", 28, kCentre, {0, 10}, {680, 200});
     GameObject* okButton = MakeButton(w, body, "OkButton", "OK", {0.5f, 0}, {0, 30}, {});
+    refs.ObjectivePanel = objective;
+    refs.objectiveText = objectiveText;
 
     // ---- pause menu ----
     GameObject* pause = Overlay(w, screens, "pauseMenu", {640, 520}, body, "Paused");
@@ -291,6 +316,10 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         Paint(marks[i], kGold, false);
         marks[i]->SetActive(false);
     }
+    refs.pauseMenu = pause;
+    refs.stering = marks[0];
+    refs.arrow = marks[1];
+    refs.tild = marks[2];
 
     // ---- time-up dialog (free roam) ----
     GameObject* timeUp = Overlay(w, screens, "timeUpDialog", {640, 420}, body, "Time's Up");
@@ -298,6 +327,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     GameObject* moreTime = MakeButton(w, body, "MoreTimeButton", "+2 min", {0.5f, 0}, {0, 110}, {}, kGreen);
     GameObject* timeUpRestart = MakeButton(w, body, "RestartButton", "Restart", {0.5f, 0}, {-110, 30}, {});
     GameObject* timeUpHome = MakeButton(w, body, "HomeButton", "Home", {0.5f, 0}, {110, 30}, {}, kBlue);
+    refs.timeUpDialog = timeUp;
 
     // ---- free continue offer ----
     GameObject* freeRevive = Overlay(w, screens, "freeRevivePanel", {640, 440}, body, "Continue?");
@@ -328,6 +358,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         t.Native = native;
         t.buttons = reviveButtons;
     });
+    refs.freeRevivePanel = freeRevive;
 
     // ---- video revive offer ----
     GameObject* review = Overlay(w, screens, "ReviewPanel", {640, 400}, body, "");
@@ -346,6 +377,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         r.buttonVieo = watch;
         r.FailPanel = failPanel;
     });
+    refs.ReviewPanel = review;
 
     AudioClipRef tick;
     if (const ClipLibrary* clips = w.FindService<ClipLibrary>()) tick = clips->Get(ClipLibrary::CoinTick);
@@ -378,6 +410,8 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         m.coinsCountSound = tick;
         m.AllButton = failButtons;
     });
+    refs.levelFailMenu = fail;
+    refs.levelFailText = levelFailText;
 
     // ---- level-complete screen ----
     GameObject* complete = Overlay(w, screens, "levelCompleteMenu", {760, 560}, body, "Level Complete");
@@ -420,6 +454,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         m.startsObj = stars;
         m.DoubleRewardBtn = doubleReward;
     });
+    refs.levelCompleteMenu = complete;
 
     // ---- screens a keyboard or pad player moves through (focus, Esc / B for back) ----
     MarkScreen(objective, "Objective", okButton, okButton);
@@ -458,11 +493,13 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     // ---- a continue panel shown on request ----
     GameObject* continuePanel = Overlay(w, screens, "ContinuePannel", {560, 240}, body, "Continue");
     Label(w, body, "Message", "Get ready to drive on.", 26, kCentre, {0, -10}, {500, 60});
+    refs.ContinuePannel = continuePanel;
 
     // ---- shutter flash, then the loading screen over everything ----
     GameObject* shutter = Stretch(w, screens, "cameraShutter");
     Paint(shutter, Color::white, false);
     shutter->SetActive(false);
+    refs.cameraShutter = shutter;
     loading->transform().SetAsLastSibling();
 
     // Markers with no picture of their own: the overlay screens draw whenever they are shown.
@@ -470,37 +507,12 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     uicamera->SetActive(false);
     GameObject* intro = w.CreateGameObject("AnimatedCamera", screens);
     intro->SetActive(false);
+    refs.uicamera = uicamera;
+    refs.AnimatedCamera = intro;
 
     GameObject* uiObject = w.CreateGameObject("UIManagerObject");
-    UIManagerObject* ui = uiObject->AddComponentWith<UIManagerObject>([&](UIManagerObject& u) {
-        u.pauseMenu = pause;
-        u.levelCompleteMenu = complete;
-        u.timeUpDialog = timeUp;
-        u.levelFailMenu = fail;
-        u.ObjectivePanel = objective;
-        u.objectiveText = objectiveText;
-        u.freeRevivePanel = freeRevive;
-        u.ReviewPanel = review;
-        u.ContinuePannel = continuePanel;
-        u.Loading = loading;
-        u.DialogShow = bubble;
-        u.dialogText = dialogText;
-        u.landslidingImage = landslide;
-        u.resetBtn = drive.resetBtn;
-        u.levelFailText = levelFailText;
-        u.LevelCompleteConfiti = confetti;
-        u.uicamera = uicamera;
-        u.cameraShutter = shutter;
-        u.AnimatedCamera = intro;
-        u.AllControlsbuttons = drive.AllControlsbuttons;
-        u.CutSceneObject = letterbox;
-        u.speedoMeter = drive.speedoMeter;
-        u.MapCanvas = drive.MapCanvas;
-        u.timerText = drive.timerText;
-        u.stering = marks[0];
-        u.arrow = marks[1];
-        u.tild = marks[2];
-    });
+    UIManagerObject* ui =
+        uiObject->AddComponentWith<UIManagerObject>([&](UIManagerObject& u) { u.Configure(refs); });
     out.ui = ui;
 
     OnPress(okButton, Call(ui, &UIManagerObject::DisableObjectivePanel));

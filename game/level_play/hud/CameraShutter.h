@@ -4,15 +4,18 @@
 
 #include "engine/core/Routine.h"
 
-class UIManagerObject;
+class Component;
+struct GameplayScreenRefs;
 
 class CameraShutter {
 public:
-    explicit CameraShutter(UIManagerObject& ui) : ui_(ui) {}
+    /// `host` runs the flash on its game-time clock; `refs` holds the flash.
+    CameraShutter(Component& host, const GameplayScreenRefs& refs) : host_(host), refs_(refs) {}
 
     void Play();
 
 private:
     Routine Flash();
-    UIManagerObject& ui_;
+    Component& host_;
+    const GameplayScreenRefs& refs_;
 };

@@ -3,15 +3,18 @@
 // no idle advert interrupts; at the end, buttons held when it began are let go
 // and the idle-advert clock starts again.
 
-class UIManagerObject;
+class Component;
+struct GameplayScreenRefs;
 
 class CutSceneScreen {
 public:
-    explicit CutSceneScreen(UIManagerObject& ui) : ui_(ui) {}
+    /// `host` is the component it works for (its world has the input); `refs` are the widgets it switches.
+    CutSceneScreen(Component& host, const GameplayScreenRefs& refs) : host_(host), refs_(refs) {}
 
     void Begin();
     void End();
 
 private:
-    UIManagerObject& ui_;
+    Component& host_;
+    const GameplayScreenRefs& refs_;
 };

@@ -2,10 +2,11 @@
 
 #include "engine/core/Random.h"
 #include "game/common/ShowObject.h"
+#include "game/level_play/SceneRefs.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 
 void DialogBubbles::Say(const std::string& text, float seconds) {
-    GameObject* bubble = ui_.DialogShow.get();
+    GameObject* bubble = refs_.DialogShow.get();
     if (!bubble) return;
     if (GameObject* child = ChildAt(bubble, 0))
         if (Text* label = child->GetComponent<Text>()) label->text = text;
@@ -22,18 +23,18 @@ void DialogBubbles::Praise() {
 }
 
 void DialogBubbles::Warn(const std::string& text, bool withPicture, float seconds) {
-    SetText(ui_.dialogText, text);
-    Show(ui_.DialogShow, true);
-    Show(ui_.landslidingImage, withPicture);
+    SetText(refs_.dialogText, text);
+    Show(refs_.DialogShow, true);
+    Show(refs_.landslidingImage, withPicture);
     CancelHides();
     ui_.Invoke("MakeDialogOff", [&ui = ui_] { ui.MakeDialogOff(); }, seconds);
 }
 
-void DialogBubbles::Hide() { Show(ui_.DialogShow, false); }
+void DialogBubbles::Hide() { Show(refs_.DialogShow, false); }
 
 void DialogBubbles::Off() {
-    Show(ui_.DialogShow, false);
-    Show(ui_.landslidingImage, false);
+    Show(refs_.DialogShow, false);
+    Show(refs_.landslidingImage, false);
 }
 
 void DialogBubbles::CancelHides() {

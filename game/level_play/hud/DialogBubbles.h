@@ -5,11 +5,12 @@
 
 #include <string>
 
+struct GameplayScreenRefs;
 class UIManagerObject;
 
 class DialogBubbles {
 public:
-    explicit DialogBubbles(UIManagerObject& ui) : ui_(ui) {}
+    DialogBubbles(UIManagerObject& ui, const GameplayScreenRefs& refs) : ui_(ui), refs_(refs) {}
 
     /// `text` in the bubble's first child for `seconds`, then the screen's HideCheckPointDialog.
     void Say(const std::string& text, float seconds);
@@ -25,4 +26,5 @@ public:
 private:
     void CancelHides();
     UIManagerObject& ui_;
+    const GameplayScreenRefs& refs_;
 };

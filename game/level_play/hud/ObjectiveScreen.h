@@ -3,11 +3,12 @@
 // is up (only when there is a panel, since nothing else could close it again);
 // its button lets time run and switches the intro camera off.
 
+struct GameplayScreenRefs;
 class UIManagerObject;
 
 class ObjectiveScreen {
 public:
-    explicit ObjectiveScreen(UIManagerObject& ui) : ui_(ui) {}
+    ObjectiveScreen(UIManagerObject& ui, const GameplayScreenRefs& refs) : ui_(ui), refs_(refs) {}
 
     /// The level's objective (the coupling hint on the first objective level) with the overlay.
     void OpenForLevel();
@@ -18,4 +19,5 @@ public:
 
 private:
     UIManagerObject& ui_;
+    const GameplayScreenRefs& refs_;
 };

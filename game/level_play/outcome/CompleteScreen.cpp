@@ -4,6 +4,7 @@
 #include "game/common/ShowObject.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
+#include "game/level_play/SceneRefs.h"
 #include "game/level_play/hud/CounterUp.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/menus/SoundManager.h"
@@ -26,15 +27,15 @@ Routine CompleteScreen::Confetti() {
     GameObject* content = manager->AllLevelContent[static_cast<size_t>(index)];
     LevelProperties* props = content ? content->GetComponent<LevelProperties>() : nullptr;
     if (props && props->showEndAnimation) {
-        Show(ui_.LevelCompleteConfiti, true);
+        Show(refs_.LevelCompleteConfiti, true);
         Show(manager->selectPlayer, false);
     }
 }
 
 void CompleteScreen::Open() {
     ui_.ShowUi();
-    Show(ui_.levelCompleteMenu, true);
-    Show(ui_.LevelCompleteConfiti, false);
+    Show(refs_.levelCompleteMenu, true);
+    Show(refs_.LevelCompleteConfiti, false);
     AnalyticsEvents::SendProgression(ui_.world(), ProgressionStatus::Complete, ui_.currLevel);
     std::string eventTime;
     if (LevelManger* manager = LevelManger::instance.get())
@@ -43,4 +44,4 @@ void CompleteScreen::Open() {
     AnalyticsEvents::Send(AnalyticsEvents::CurrentLevelEventName(AnalyticsEvents::LevelStage::Complete));
 }
 
-void CompleteScreen::Close() { Show(ui_.levelCompleteMenu, false); }
+void CompleteScreen::Close() { Show(refs_.levelCompleteMenu, false); }

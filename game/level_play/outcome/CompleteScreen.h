@@ -7,11 +7,12 @@
 
 #include "engine/core/Routine.h"
 
+struct GameplayScreenRefs;
 class UIManagerObject;
 
 class CompleteScreen {
 public:
-    explicit CompleteScreen(UIManagerObject& ui) : ui_(ui) {}
+    CompleteScreen(UIManagerObject& ui, const GameplayScreenRefs& refs) : ui_(ui), refs_(refs) {}
 
     /// Confetti routine and music now; the screen's ShowLevelComplete after `seconds` of game time.
     void Schedule(float seconds);
@@ -22,4 +23,5 @@ public:
 private:
     Routine Confetti();
     UIManagerObject& ui_;
+    const GameplayScreenRefs& refs_;
 };

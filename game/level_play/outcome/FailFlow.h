@@ -4,11 +4,12 @@
 // at last the level-fail screen with its reports, which stops time 0.3 s after
 // it opens. Which of them a failure leads to is the level outcome's to say.
 
+struct GameplayScreenRefs;
 class UIManagerObject;
 
 class FailFlow {
 public:
-    explicit FailFlow(UIManagerObject& ui) : ui_(ui) {}
+    FailFlow(UIManagerObject& ui, const GameplayScreenRefs& refs) : ui_(ui), refs_(refs) {}
 
     /// Spends one of totalChance; the overlay now, the screen's ShowFreeReviveAfter 1 s later.
     void OfferFreeRevive();
@@ -30,4 +31,5 @@ public:
 
 private:
     UIManagerObject& ui_;
+    const GameplayScreenRefs& refs_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "game/common/ShowObject.h"
+#include "game/level_play/SceneRefs.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved_progress/PrefsManager.h"
@@ -9,7 +10,7 @@
 
 void PauseScreen::Open() {
     ui_.ShowUi();
-    Show(ui_.pauseMenu, true);
+    Show(refs_.pauseMenu, true);
     SoundManager::PlayClick();
     AudioListener::SetVolume(ui_.world(), 0);
     ui_.time().SetTimeScale(0);
@@ -19,16 +20,16 @@ void PauseScreen::Open() {
 void PauseScreen::Close() {
     ui_.time().SetTimeScale(1);
     ui_.HideUi();
-    Show(ui_.pauseMenu, false);
+    Show(refs_.pauseMenu, false);
     AudioListener::SetVolume(ui_.world(), PrefsManager::GetSound());
     SoundManager::PlayClick();
 }
 
 void PauseScreen::SetControlls(int value) {
     if (value >= 0 && value <= 2) {
-        Show(ui_.stering, value == 0);
-        Show(ui_.arrow, value == 1);
-        Show(ui_.tild, value == 2);
+        Show(refs_.stering, value == 0);
+        Show(refs_.arrow, value == 1);
+        Show(refs_.tild, value == 2);
     }
     PrefsManager::SetControlls(value);
     if (MobileInputManager* input = ui_.world().FindService<MobileInputManager>()) input->ApplyControlScheme();

@@ -3,11 +3,12 @@
 // the control scheme in use, which its three scheme buttons change. Whether it
 // may open is the level outcome's to say; this only shows and hides it.
 
+struct GameplayScreenRefs;
 class UIManagerObject;
 
 class PauseScreen {
 public:
-    explicit PauseScreen(UIManagerObject& ui) : ui_(ui) {}
+    PauseScreen(UIManagerObject& ui, const GameplayScreenRefs& refs) : ui_(ui), refs_(refs) {}
 
     /// Overlay and menu on with a click; sound and time stop; the marks show the stored scheme.
     void Open();
@@ -19,4 +20,5 @@ public:
 
 private:
     UIManagerObject& ui_;
+    const GameplayScreenRefs& refs_;
 };

@@ -1,6 +1,7 @@
 #include "game/level_play/outcome/TimeUpScreen.h"
 
 #include "game/common/ShowObject.h"
+#include "game/level_play/SceneRefs.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
@@ -12,13 +13,13 @@ void TimeUpScreen::Schedule(float seconds, const std::string& statment) {
 
 void TimeUpScreen::Open() {
     ui_.ShowUi();
-    Show(ui_.timeUpDialog, true);
+    Show(refs_.timeUpDialog, true);
     ui_.Invoke("SetTimeZero", [&ui = ui_] { ui.SetTimeZero(); }, 0.3f);
 }
 
 void TimeUpScreen::Close() {
     ui_.CancelInvoke("SetTimeZero");
-    Show(ui_.timeUpDialog, false);
+    Show(refs_.timeUpDialog, false);
     ui_.time().SetTimeScale(1);
     ui_.HideUi();
 }

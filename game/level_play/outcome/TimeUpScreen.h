@@ -5,11 +5,12 @@
 
 #include <string>
 
+struct GameplayScreenRefs;
 class UIManagerObject;
 
 class TimeUpScreen {
 public:
-    explicit TimeUpScreen(UIManagerObject& ui) : ui_(ui) {}
+    TimeUpScreen(UIManagerObject& ui, const GameplayScreenRefs& refs) : ui_(ui), refs_(refs) {}
 
     /// The screen's TimeUp after `seconds` of game time; the fail event with `statment` now.
     void Schedule(float seconds, const std::string& statment);
@@ -20,4 +21,5 @@ public:
 
 private:
     UIManagerObject& ui_;
+    const GameplayScreenRefs& refs_;
 };

@@ -10,11 +10,12 @@
 // This class is the table of operations: the level's phase is one LevelOutcome,
 // which decides what each operation may do (the first of completion, failure,
 // time-up and pause wins; the others are ignored until a hide operation reopens
-// the way), and each screen's behaviour is a small class of its own that works
-// on this controller's scene references. Every delayed call and wait runs on
-// game time, under this component's names. A scene reference may be unset (an
-// operation whose target is missing skips that step); Validate names the ones a
-// gameplay scene must set.
+// the way), and each screen's behaviour is a small class of its own that
+// switches the widgets of this controller's one GameplayScreenRefs, which the
+// screens builder hands over whole (Configure). Every delayed call and wait
+// runs on game time, under this component's names. A scene reference may be
+// unset (an operation whose target is missing skips that step); Validate names
+// the ones a gameplay scene must set.
 //
 // What was shown is also kept in plain fields (isAnyPanel, gamePaused,
 // isSingleRevive, failedFnCalled, levelComplete, levelFailed, failStatment,
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "game/level_play/SceneRefs.h"
 #include "game/level_play/hud/CameraShutter.h"
 #include "game/level_play/hud/CutSceneScreen.h"
 #include "game/level_play/hud/DialogBubbles.h"
@@ -56,52 +58,43 @@ public:
     static constexpr const char* kFailReason = "Fall From Height.";
 
     // ---- scene references ----
-    Ref<GameObject> pauseMenu, levelCompleteMenu, timeUpDialog, levelFailMenu;
-    /// The objective panel shown before driving starts.
-    Ref<GameObject> ObjectivePanel;
-    /// The objective text on that panel.
-    Ref<Text> objectiveText;
-    /// The free continue offer (uses one of totalChance).
-    Ref<GameObject> freeRevivePanel;
-    /// The video revive offer.
-    Ref<GameObject> ReviewPanel;
-    /// A continue panel shown and hidden on request.
-    Ref<GameObject> ContinuePannel;
-    /// The loading screen; contains the scene loader.
-    Ref<GameObject> Loading;
-    /// The dialog bubble; its first child holds the bubble's text.
-    Ref<GameObject> DialogShow;
-    /// Text of the animated dialog bubble.
-    Ref<Text> dialogText;
-    /// Warning picture shown with the animated dialog.
-    Ref<GameObject> landslidingImage;
+    /// The screens and widgets this controller switches, as the screens builder hands them over; the names
+    /// below are its parts (see GameplayScreenRefs for what each one is).
+    GameplayScreenRefs refs;
+    Ref<GameObject>& pauseMenu = refs.pauseMenu;
+    Ref<GameObject>& levelCompleteMenu = refs.levelCompleteMenu;
+    Ref<GameObject>& timeUpDialog = refs.timeUpDialog;
+    Ref<GameObject>& levelFailMenu = refs.levelFailMenu;
+    Ref<GameObject>& ObjectivePanel = refs.ObjectivePanel;
+    Ref<Text>& objectiveText = refs.objectiveText;
+    Ref<GameObject>& freeRevivePanel = refs.freeRevivePanel;
+    Ref<GameObject>& ReviewPanel = refs.ReviewPanel;
+    Ref<GameObject>& ContinuePannel = refs.ContinuePannel;
+    Ref<GameObject>& Loading = refs.Loading;
+    Ref<GameObject>& DialogShow = refs.DialogShow;
+    Ref<Text>& dialogText = refs.dialogText;
+    Ref<GameObject>& landslidingImage = refs.landslidingImage;
+    Ref<GameObject>& resetBtn = refs.resetBtn;
+    Ref<Text>& levelFailText = refs.levelFailText;
+    Ref<GameObject>& LevelCompleteConfiti = refs.LevelCompleteConfiti;
+    Ref<GameObject>& uicamera = refs.uicamera;
+    Ref<GameObject>& cameraShutter = refs.cameraShutter;
+    Ref<GameObject>& AnimatedCamera = refs.AnimatedCamera;
+    Ref<GameObject>& AllControlsbuttons = refs.AllControlsbuttons;
+    Ref<GameObject>& CutSceneObject = refs.CutSceneObject;
+    Ref<GameObject>& speedoMeter = refs.speedoMeter;
+    Ref<Canvas>& MapCanvas = refs.MapCanvas;
+    Ref<Text>& timerText = refs.timerText;
+    Ref<GameObject>& arrow = refs.arrow;
+    Ref<GameObject>& stering = refs.stering;
+    Ref<GameObject>& tild = refs.tild;
+
     /// Praise lines for a passed checkpoint.
     std::vector<std::string> AllCheckpointDialog = {"Great You look very nice Rider", "Surprise Get More Checkpoints",
                                                     "Wow great skill set"};
-    /// The reset-vehicle button.
-    Ref<GameObject> resetBtn;
-    /// Headline of the level-fail screen (some fail causes rewrite it).
-    Ref<Text> levelFailText;
-    /// End confetti and end scene.
-    Ref<GameObject> LevelCompleteConfiti;
-    /// Camera that renders the overlay screens.
-    Ref<GameObject> uicamera;
-    /// The white flash of the camera shutter.
-    Ref<GameObject> cameraShutter;
-    /// Intro camera, switched off when the objective panel closes.
-    Ref<GameObject> AnimatedCamera;
-    /// All driving buttons.
-    Ref<GameObject> AllControlsbuttons;
-    /// The cut-scene letterbox.
-    Ref<GameObject> CutSceneObject;
-    /// The speedometer.
-    Ref<GameObject> speedoMeter;
-    /// The mini-map canvas.
-    Ref<Canvas> MapCanvas;
-    /// The level timer text.
-    Ref<Text> timerText;
-    /// Marks of the three control schemes in the pause menu (arrows, steering wheel, tilt).
-    Ref<GameObject> arrow, stering, tild;
+
+    /// Takes the scene's screens and the widgets they switch, whole.
+    void Configure(const GameplayScreenRefs& screens) { refs = screens; }
 
     // ---- state ----
     /// Value shown in timerText when the screen starts (s).
@@ -225,12 +218,12 @@ private:
     void LeaveFor(const std::string& scene);
 
     LevelOutcome outcome_;
-    ObjectiveScreen objective_{*this};
-    PauseScreen pause_{*this};
-    CompleteScreen complete_{*this};
-    FailFlow fail_{*this};
-    TimeUpScreen timeUp_{*this};
-    DialogBubbles bubbles_{*this};
-    CutSceneScreen cutScene_{*this};
-    CameraShutter shutter_{*this};
+    ObjectiveScreen objective_{*this, refs};
+    PauseScreen pause_{*this, refs};
+    CompleteScreen complete_{*this, refs};
+    FailFlow fail_{*this, refs};
+    TimeUpScreen timeUp_{*this, refs};
+    DialogBubbles bubbles_{*this, refs};
+    CutSceneScreen cutScene_{*this, refs};
+    CameraShutter shutter_{*this, refs};
 };

@@ -490,6 +490,41 @@ TEST(UIManagerObjectResetButton, HiddenOnTheFirstLevelAndInFreeRoam) {
     }
 }
 
+TEST(UIManagerObjectScreenRefs, HandedOverWholeAndSwitchedUnderTheGameNames) {
+    ScopedPrefStore fresh;
+    World world;
+    PrefsManager::SetGameMode("challange");
+    PrefsManager::SetCurrentLevel(2);
+    const auto hidden = [&](const char* name) {
+        GameObject* go = world.CreateGameObject(name);
+        go->SetActive(false);
+        return go;
+    };
+    GameplayScreenRefs screens;
+    screens.pauseMenu = hidden("pauseMenu");
+    screens.stering = hidden("stering");
+    screens.arrow = hidden("arrow");
+    screens.tild = hidden("tild");
+    UIManagerObject* ui = world.CreateGameObject("Ui")->AddComponentWith<UIManagerObject>(
+        [&](UIManagerObject& u) { u.Configure(screens); });
+    world.RunFrames(1);
+    EXPECT_EQ(ui->pauseMenu.get(), screens.pauseMenu.get());
+    EXPECT_EQ(ui->tild.get(), screens.tild.get());
+
+    // A reference set under its game name after the hand-over is the one the screens switch.
+    GameObject* otherPause = hidden("OtherPause");
+    ui->pauseMenu = otherPause;
+    EXPECT_EQ(ui->refs.pauseMenu.get(), otherPause);
+    ui->ShowPauseMenu();
+    EXPECT_TRUE(otherPause->activeSelf());
+    EXPECT_FALSE(screens.pauseMenu->activeSelf());
+    ui->SetControlls(2);
+    EXPECT_TRUE(screens.tild->activeSelf());
+    EXPECT_FALSE(screens.stering->activeSelf());
+    ui->HidePauseMenu();
+    EXPECT_FALSE(otherPause->activeSelf());
+}
+
 class CheckpointRouteTest : public LevelPlayScene {
 protected:
     CheckpointController* Route(int checkpoints) {
