@@ -66,6 +66,8 @@ struct ModeRules {
     bool objectiveContent;
     /// Its levels end on a parking spot.
     bool needsParkingSpot;
+    /// Its vehicles steer wider and brake smoother (the tight courses of the parking levels).
+    bool widensSteering;
 
     /// The mode has numbered levels to choose from.
     constexpr bool hasLevelList() const { return levelList >= 0; }
@@ -76,17 +78,20 @@ inline constexpr ModeRules kModeRules[] = {
      .levelList = 0, .analyticsPrefix = "CareerMode_", .banksCoinsAtOnce = false, .showsResetButton = true,
      .hasLevelTimer = true, .hasFreeRoamClock = false, .showsRouteOnMap = true, .showsMapAndSpeedometer = true,
      .showsFreeRoamObjective = false, .playsLevelEndAnimation = true, .playsFirstLevelCouplingCutScene = true,
-     .showroomPlaysCameraMove = true, .objectiveContent = true, .needsParkingSpot = false},
+     .showroomPlaysCameraMove = true, .objectiveContent = true, .needsParkingSpot = false,
+     .widensSteering = false},
     {.mode = GameMode::Parking, .environment = "parking", .levelContent = "levels/parking/", .levelCount = 40,
      .levelList = 1, .analyticsPrefix = "ParkingMode_", .banksCoinsAtOnce = false, .showsResetButton = false,
      .hasLevelTimer = true, .hasFreeRoamClock = false, .showsRouteOnMap = false, .showsMapAndSpeedometer = false,
      .showsFreeRoamObjective = false, .playsLevelEndAnimation = false, .playsFirstLevelCouplingCutScene = false,
-     .showroomPlaysCameraMove = false, .objectiveContent = false, .needsParkingSpot = true},
+     .showroomPlaysCameraMove = false, .objectiveContent = false, .needsParkingSpot = true,
+     .widensSteering = true},
     {.mode = GameMode::Free, .environment = "offroad", .levelContent = "levels/free.json", .levelCount = 1,
      .levelList = -1, .analyticsPrefix = "FreeMode_", .banksCoinsAtOnce = true, .showsResetButton = false,
      .hasLevelTimer = false, .hasFreeRoamClock = true, .showsRouteOnMap = false, .showsMapAndSpeedometer = true,
      .showsFreeRoamObjective = true, .playsLevelEndAnimation = true, .playsFirstLevelCouplingCutScene = false,
-     .showroomPlaysCameraMove = true, .objectiveContent = false, .needsParkingSpot = false},
+     .showroomPlaysCameraMove = true, .objectiveContent = false, .needsParkingSpot = false,
+     .widensSteering = false},
 };
 
 /// The rules of `mode`.
