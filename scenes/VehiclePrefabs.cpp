@@ -11,6 +11,7 @@
 #include "game/common/SceneNames.h"
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/route/DrawMapPath.h"
+#include "game/parking/ParkingModeControls.h"
 #include "game/vehicle/EngineSound.h"
 #include "sdk/minimap/MapItem.h"
 #include "sdk/nav/NavMeshAgent.h"
@@ -132,6 +133,8 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
             c.lowSpeedSteerAngle = def.lowSpeedSteerAngle;
             c.highSpeedSteerAngle = def.highSpeedSteerAngle;
         });
+        // Wider steering for the parking courses; switches itself off in the other modes.
+        root.AddComponentWith<ParkingModeControls>([](ParkingModeControls& p) { p.turnAngle = 10; });
         root.AddComponentWith<TrailerCoupling>([&](TrailerCoupling& c) { c.attachPoint = def.trailerAttachPoint; });
         root.AddComponentWith<VehicleContent>([&](VehicleContent& c) { c.def = def; });
         // The engine note, under the cab.
