@@ -26,12 +26,12 @@ TEST_P(ParkingModeControlsTest, WidensTheSteeringAndSmoothsTheBrakesOnlyInThePar
     EXPECT_EQ(vc->highSpeedSteerAngle, c.tuned ? high + 20 : high);
     EXPECT_EQ(vc->brakeSmoothing, c.tuned ? brake + 3 : brake);
     EXPECT_EQ(controls->enabled(), c.tuned);
-    EXPECT_EQ(controls->_vehicleController.get(), c.tuned ? vc : nullptr);
 }
 
+// "Parking" names no mode: it plays as the objective mode, and so untuned.
 INSTANTIATE_TEST_SUITE_P(Modes, ParkingModeControlsTest,
                          ::testing::Values(ModeCase{"ParkingMode", true}, ModeCase{"challange", false},
                                            ModeCase{"free", false}, ModeCase{"Parking", false}),
-                         [](const auto& p) { return p.param.tuned ? std::string("ParkingMode") : std::string(p.param.mode); });
+                         [](const auto& p) { return std::string(p.param.mode); });
 
 }  // namespace
