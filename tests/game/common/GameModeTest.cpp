@@ -62,6 +62,7 @@ std::map<std::string, std::string> Answers(const ModeRules& r) {
         {"showroomPlaysCameraMove", yes(r.showroomPlaysCameraMove)},
         {"objectiveContent", yes(r.objectiveContent)},
         {"needsParkingSpot", yes(r.needsParkingSpot)},
+        {"widensSteering", yes(r.widensSteering)},
     };
 }
 
@@ -92,6 +93,7 @@ TEST(GameModeTest, EachModesRulesAnswerAsTheGamePlaysIt) {
         {"showroomPlaysCameraMove", "yes", "no", "yes"},
         {"objectiveContent", "yes", "no", "no"},
         {"needsParkingSpot", "no", "yes", "no"},
+        {"widensSteering", "no", "yes", "no"},
     };
     const std::map<std::string, std::string> answers[] = {
         Answers(RulesOf(GameMode::Challange)), Answers(RulesOf(GameMode::Parking)), Answers(RulesOf(GameMode::Free))};
