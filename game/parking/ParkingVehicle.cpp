@@ -9,11 +9,9 @@
 
 namespace parking {
 namespace {
+/// `obj` is `root` or lies under it.
 bool Within(const GameObject* obj, const GameObject* root) {
-    if (!root) return false;
-    for (const Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent())
-        if (&t->gameObject() == root) return true;
-    return false;
+    return obj && root && obj->transform().IsChildOf(root->transform());
 }
 }  // namespace
 
