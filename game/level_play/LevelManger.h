@@ -33,8 +33,8 @@ public:
     static inline bool TempLevel = false;
 
     /// Highest level index of each list that is still taken as asked; above it level 1 is played.
-    static constexpr int kChallangeIndexBound = 25;
-    static constexpr int kParkingIndexBound = 40;
+    static constexpr int kChallangeIndexBound = RulesOf(GameMode::Challange).levelCount;
+    static constexpr int kParkingIndexBound = RulesOf(GameMode::Parking).levelCount;
 
     Ref<GameObject> offRoadEnv, parkingEnv;
     /// Vehicle templates, indexed by "SELECTEDPlayer".
