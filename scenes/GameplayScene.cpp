@@ -277,7 +277,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         });
         if (finalPoint) finalPoint->SetActive(false);
     }
-    if (def.parkingSpot) c->parkingSpot = Marker(w, root, "ParkingSpot", t, *def.parkingSpot, 0);
+    if (def.parkingSpot) c->parkingSpot = Marker(w, root, "ParkingSpot", t, def.parkingSpot->at, 0);
     if (!def.coins.empty()) {
         c->coins = w.CreateGameObject("Coins", root);
         for (size_t i = 0; i < def.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, def.coins[i]);

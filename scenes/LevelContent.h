@@ -20,7 +20,13 @@ public:
     Ref<GameObject> truckPosition;
     /// The destination ("Finish"), or null.
     Ref<GameObject> finish;
-    Ref<GameObject> parkingSpot;
+    /// Parking levels: the bay's marker (its centre, facing the way in) and the trigger volume
+    /// at its far end that the ParkingPointHandler sits on.
+    Ref<GameObject> parkingSpot, parkingTrigger;
+    /// Parking levels: every hurdle (each carries its ParkingHurdle), in the file's order.
+    std::vector<Ref<GameObject>> hurdles;
+    /// Parking levels with a security scan: the zone (with its TriggerParking), the guard and the gate.
+    Ref<GameObject> scanZone, securityGuard, gate;
     /// The checkpoint chain in driving order.
     std::vector<Ref<GameObject>> checkpoints;
     /// Parent of the coins, or null.

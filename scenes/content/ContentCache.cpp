@@ -121,7 +121,7 @@ LevelDef PlainDrive(const std::string& mode, const LoadedEnvironment& env) {
     const ModeRules& rules = RulesOfStored(mode);
     if (rules.hasFreeRoamClock) l.timeForFreeCoin = 300;
     if (rules.needsParkingSpot)
-        l.parkingSpot = LevelPlacement{{cx, 0, cz + 40}, false, 0};
+        l.parkingSpot = LevelParkingSpotDef{LevelPlacement{{cx, 0, cz + 40}, false, 0}};
     else if (rules.objectiveContent)
         l.finish = LevelVolume{{{cx, 0, cz + 100}, false, 0}, {12, 6, 12}};
     return l;

@@ -252,8 +252,8 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
             level.finish = v;
     }
     if (const json* s = r.Field("parkingSpot", rules.needsParkingSpot, "missing parking spot")) {
-        LevelPlacement m;
-        if (ReadMarker(file, *s, "$.parkingSpot", m)) level.parkingSpot = m;
+        LevelParkingSpotDef spot;
+        if (ReadMarker(file, *s, "$.parkingSpot", spot.at)) level.parkingSpot = spot;
     }
     ReadList(r, "coins", level.coins, ReadPosition);
     ReadList(r, "rings", level.rings, ReadPosition);

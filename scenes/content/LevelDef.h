@@ -12,6 +12,7 @@
 #include "game/common/SceneNames.h"
 #include "game/level_play/LevelSettings.h"
 #include "scenes/content/ContentError.h"
+#include "scenes/content/ParkingCourseDef.h"
 
 /// The game modes' names, as saved in "Mode", and the lengths of their level lists (GameMode.h).
 inline constexpr const char* kModeChallange = ModeName(GameMode::Challange);
@@ -19,21 +20,6 @@ inline constexpr const char* kModeParking = ModeName(GameMode::Parking);
 inline constexpr const char* kModeFree = ModeName(GameMode::Free);
 inline constexpr int kChallangeLevels = RulesOf(GameMode::Challange).levelCount;
 inline constexpr int kParkingLevels = RulesOf(GameMode::Parking).levelCount;
-
-/// A marker: a position and a heading (degrees, clockwise from +z seen from above).
-struct LevelPlacement {
-    Vector3 position;
-    /// False when the file gave (x, z) only: the builder puts it on the ground.
-    bool hasY = false;
-    float yaw = 0;
-};
-
-/// A box trigger volume centred at its placement (on the ground: its bottom sits there).
-struct LevelVolume {
-    LevelPlacement at;
-    /// m.
-    Vector3 size{4, 4, 4};
-};
 
 /// The coupling zone of a level that starts without a trailer; its options are the cut-scene's.
 struct LevelAttachDef : CouplingDef {
@@ -79,8 +65,12 @@ struct LevelDef {
     std::vector<LevelPlacement> checkpoints;
     /// The destination: required in objective levels, not allowed where a station or a drop-off ends the level.
     std::optional<LevelVolume> finish;
-    /// Parking levels: where the truck must be parked.
-    std::optional<LevelPlacement> parkingSpot;
+    /// Parking levels: the bay where the truck must be parked.
+    std::optional<LevelParkingSpotDef> parkingSpot;
+    /// Parking levels: what must not be touched on the way.
+    std::vector<LevelHurdleDef> hurdles;
+    /// Parking levels: the security scan before the bay, or none.
+    std::optional<LevelScanDef> scan;
     std::vector<LevelPlacement> coins;
     /// Bonus rings, tagged "CheckPoint".
     std::vector<LevelPlacement> rings;
