@@ -89,3 +89,17 @@ struct LevelScanDef {
     /// Gate width across the lane (m).
     float gateWidth = 6;
 };
+
+/// The spot's trigger volume: a strip across the far end of the bay, so the truck's leading end
+/// (its nose, or its tail when it backs in) must reach the far line before the level is won.
+struct BayTrigger {
+    /// Along the bay's way in, from the bay's centre (m).
+    float offset;
+    /// Across, up, along (m).
+    Vector3 size;
+};
+
+inline BayTrigger BayTriggerOf(const LevelParkingSpotDef& spot) {
+    constexpr float kDepth = 1.5f, kInset = 0.5f, kHeight = 3, kSideClearance = 0.5f;
+    return {spot.length * 0.5f - kInset - kDepth * 0.5f, {spot.width - 2 * kSideClearance, kHeight, kDepth}};
+}
