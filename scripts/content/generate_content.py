@@ -114,7 +114,8 @@ def parking_environment():
         "resolution": 129,
         "baseHeight": 5,
         "seed": 77,
-        "hills": {"count": 12, "minRadius": 30, "maxRadius": 60, "minHeight": -0.4, "maxHeight": 0.4},
+        # Nearly flat: containers and parked vehicles stand level on it.
+        "hills": {"count": 12, "minRadius": 30, "maxRadius": 60, "minHeight": -0.15, "maxHeight": 0.15},
         "waterLevel": 0,
         "lakes": [],
         "roads": [{"name": "lanes", "width": 12, "shoulder": 6, "maxGrade": 0.03,
@@ -430,7 +431,7 @@ PIECE_LENGTH = {"container": 6.06, "barrier": 2.0}
 PIECE_THICKNESS = {"container": 2.44, "barrier": 0.6}
 PARKING_LOW_SPEED_ANGLE = 25  # the mode adds 10 more: about 35 degrees, a turning radius near 7 m
 PARKING_SPEED_KMH = 6.0  # a careful slow drive, for the time allowance
-GUARD_SPEED = 1.4  # m/s, for the time allowance
+GUARD_SPEED = 1.0  # m/s, a slow walk, for the time allowance
 YARD_HALF = 128.0
 YARD_KEEP_OFF = 10.0
 
@@ -605,7 +606,7 @@ def reverse_course(t, side):
     c.wall("container", a, mouth, a, 16, outward=-1)
     c.wall("barrier", -a, 16.35, a, 16.35)
     # The apron behind the alley: room to swing the tail, not to turn round.
-    apron = 13 - 2 * t
+    apron = 13 + 2 * t
     off = side * (3.5 + 4.5 * t)
     width = 4.6 - 0.6 * t
     half = abs(off) + width * 0.5 + 3.6
@@ -624,7 +625,8 @@ def reverse_course(t, side):
     c.add("cone", off - width * 0.5 - 0.45, bay_z + 6.0)
     c.add("cone", off + width * 0.5 + 0.45, bay_z + 6.0)
     c.route = 20 + abs(off)
-    c.reverse_m = c.route
+    # Backing is slower and may take a shunt forward and back again.
+    c.reverse_m = 2 * c.route
     return c
 
 
