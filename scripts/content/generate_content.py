@@ -713,7 +713,7 @@ def scan_course(t, reverse, tanker, slalom=False):
             c.add("vehicle", off + u * (w * 0.5 + 1.6), inner + cd - 9.5, 0.0)
     guard_x = 1.25 + 1.6
     guard_front = 4.2 + 1.4
-    guard_back = -(14.5 + 1.4) if tanker else -(4.2 + 1.4)
+    guard_back = -(11.5 + 1.4) if tanker else -(4.2 + 1.4)
     path = [(-guard_x, guard_front), (guard_x, guard_front), (guard_x, guard_back), (-guard_x, guard_back),
             (-guard_x, guard_front)]
     rnd = random.Random(int(t * 100) + (7 if tanker else 0) + (3 if reverse else 0))

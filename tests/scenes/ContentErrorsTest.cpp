@@ -457,7 +457,7 @@ TEST_F(ContentFixtureTest, BadParkingCoursesNameFilePathAndProblem) {
         {"a cone in the bay", kModeParking, spot + R"(, "hurdles": [{"kind": "cone", "position": [2, 44]}])",
          "$.hurdles[0]", "overlaps the parking bay"},
         {"the bay walled off", kModeParking, spot + ", " + walled, "$.parkingSpot",
-         "cannot be reached from the start with 4.4 m of width"},
+         "cannot be reached from the start with 4.8 m of width"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -86,7 +86,7 @@ TEST(ParkingCourseCheck, RefusesWhatCannotBeParked) {
              Ring(l, 0, 36, 12, 4);
              l.parkingSpot->at = At(0, 38);
          },
-         "$.parkingSpot", "cannot be reached from the start with 4.4 m of width"},
+         "$.parkingSpot", "cannot be reached from the start with 4.8 m of width"},
         {"start between two containers",
          [](LevelDef& l) {
              l.hurdles.push_back(Hurdle(HurdleKind::Container, -2.8f, 0));
