@@ -681,8 +681,9 @@ def scan_course(t, reverse, tanker, slalom=False):
     half = lane * 0.5
     back = -20 if tanker else -8
     # The lane in.
-    c.wall("container", -half, back, -half, gate_z - 1.22, gap=1.2, outward=1)
-    c.wall("container", half, back, half, gate_z - 1.22, gap=1.2, outward=-1)
+    fence = 2.4 if slalom else 1.2  # the long lane of the slalom is fenced more sparsely
+    c.wall("container", -half, back, -half, gate_z - 1.22, gap=fence, outward=1)
+    c.wall("container", half, back, half, gate_z - 1.22, gap=fence, outward=-1)
     if slalom:
         for i, z in enumerate((12, 23, 34)):
             x0 = -half if i % 2 == 0 else half
