@@ -231,8 +231,15 @@ std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const Cours
         if (s.pauses.size() != s.path.size())
             problems.push_back({"$.scan.guard.pauses", std::to_string(s.pauses.size()) + " pauses for " +
                                                            std::to_string(s.path.size()) + " waypoints"});
-        for (size_t i = 0; i < s.pauses.size(); ++i)
-            if (s.pauses[i] < 0) problems.push_back({Index("$.scan.guard.pauses", i), "below 0"});
+        // A pause of 0 walks on; a very long one would keep the truck held past any level's clock.
+        constexpr int kLongestPause = 30;
+        for (size_t i = 0; i < s.pauses.size(); ++i) {
+            const std::string path = Index("$.scan.guard.pauses", i);
+            if (s.pauses[i] < 0) problems.push_back({path, "below 0"});
+            if (s.pauses[i] > kLongestPause)
+                problems.push_back(
+                    {path, "above " + std::to_string(kLongestPause) + " s: the truck would be held too long"});
+        }
         if (s.path.empty()) problems.push_back({"$.scan.guard.path", "the guard needs at least one waypoint"});
         // He walks round the held truck: no waypoint inside it or inside a hurdle.
         LevelPlacement held = s.playerPosition;

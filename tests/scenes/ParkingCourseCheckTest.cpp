@@ -139,6 +139,8 @@ TEST(ParkingCourseCheck, TheScanComesBeforeTheBay) {
         {"a pause short", [](LevelScanDef& s) { s.pauses.pop_back(); }, "$.scan.guard.pauses",
          "3 pauses for 4 waypoints"},
         {"a pause below 0", [](LevelScanDef& s) { s.pauses[1] = -1; }, "$.scan.guard.pauses[1]", "below 0"},
+        {"a pause for ever", [](LevelScanDef& s) { s.pauses[2] = 1e9f; }, "$.scan.guard.pauses[2]",
+         "above 30 s: the truck would be held too long"},
         {"the guard walking through the truck", [](LevelScanDef& s) { s.path[2] = At(1, 8); },
          "$.scan.guard.path[2]", "inside the held truck"},
         {"the gate away from the gap", [](LevelScanDef& s) { s.gate = At(40, 18); }, "$.scan.gate",
