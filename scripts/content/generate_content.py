@@ -751,27 +751,27 @@ PARKING_COURSES = {
 
 
 def build_course(n):
-    spec = PARKING_COURSES[n]
-    kind, t = spec[0], spec[1]
+    layout = PARKING_COURSES[n]
+    kind, t = layout[0], layout[1]
     tanker = kind.startswith("tanker")
     if kind == "open":
-        c = open_bay_course(t, spec[2])
+        c = open_bay_course(t, layout[2])
     elif kind == "slalom":
-        c = slalom_course(t, spec[2])
+        c = slalom_course(t, layout[2])
     elif kind == "alley":
-        c = alley_course(t, spec[2], spec[3])
+        c = alley_course(t, layout[2], layout[3])
     elif kind == "reverse":
-        c = reverse_course(t, spec[2])
+        c = reverse_course(t, layout[2])
     elif kind == "tanker":
-        c = tanker_course(t, False, spec[2])
+        c = tanker_course(t, False, layout[2])
     elif kind == "tanker_turn":
-        c = tanker_course(t, True, spec[2])
+        c = tanker_course(t, True, layout[2])
     elif kind == "tanker_scan":
         c = scan_course(t, False, True)
     elif kind == "scan":
-        c = scan_course(t, spec[2], False)
+        c = scan_course(t, layout[2], False)
     else:
-        c = scan_course(t, spec[2], False, slalom=True)
+        c = scan_course(t, layout[2], False, slalom=True)
     return c, tanker
 
 
