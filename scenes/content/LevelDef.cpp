@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/math/Mathf.h"
+#include "scenes/content/ContentCache.h"
 #include "scenes/content/ContentFolder.h"
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/JsonReader.h"
@@ -222,11 +223,9 @@ void ReadScan(ObjectReader& parent, std::optional<LevelScanDef>& out) {
 }
 
 /// The ground rectangle of the level's environment, or none when it cannot be read (its own load reports why).
+/// The yard's bounds, from the process's environment cache: every course of a scene build asks.
 CourseYard YardOf(const std::string& environment) {
-    EnvironmentDef env;
-    ContentErrors ignored;
-    CourseYard yard;
-    if (!LoadEnvironment(environment, env, ignored)) return yard;
+    const EnvironmentDef& env = LoadEnvironmentCached(environment).terrain->def();
     return {env.origin.x, env.origin.z, env.origin.x + env.size.x, env.origin.z + env.size.z};
 }
 

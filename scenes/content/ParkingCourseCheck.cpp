@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 
 #include "engine/math/Mathf.h"
 #include "scenes/content/LevelDef.h"
@@ -14,7 +13,7 @@ namespace {
 /// The closed gate's leaf: across the opening, this thick along the way through (m).
 constexpr float kGateThickness = 0.4f;
 /// Room the search keeps round the course's pieces, so a way round a wall's end is found (m).
-constexpr float kGridMargin = 24;
+constexpr float kGridMargin = 12;
 
 std::string Index(const char* path, size_t i) { return std::string(path) + "[" + std::to_string(i) + "]"; }
 
@@ -96,6 +95,7 @@ public:
 
     /// Blocks every cell whose centre lies within `radius` of `r`.
     void Block(const Rect& r, float radius) {
+        labelled_ = false;
         float ex, ez;
         Extent(r, ex, ez);
         int x0, z0, x1, z1;
@@ -107,33 +107,17 @@ public:
     }
 
     /// True when `to` can be reached from `from` through free cells (both must be free).
-    bool Connected(const Vector3& from, const Vector3& to) const {
+    bool Connected(const Vector3& from, const Vector3& to) {
         int fx, fz, tx, tz;
         if (!CellOf(from.x, from.z, fx, fz) || !CellOf(to.x, to.z, tx, tz)) return false;
         if (blocked_[Cell(fx, fz)] || blocked_[Cell(tx, tz)]) return false;
-        std::vector<uint8_t> seen(blocked_.size(), 0);
-        std::deque<int> open{Cell(fx, fz)};
-        seen[Cell(fx, fz)] = 1;
-        const int target = Cell(tx, tz);
-        while (!open.empty()) {
-            const int c = open.front();
-            open.pop_front();
-            if (c == target) return true;
-            const int x = c % w_, z = c / w_;
-            const int next[4][2] = {{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}};
-            for (const auto& n : next) {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= w_ || n[1] >= h_) continue;
-                const int nc = Cell(n[0], n[1]);
-                if (seen[nc] || blocked_[nc]) continue;
-                seen[nc] = 1;
-                open.push_back(nc);
-            }
-        }
-        return false;
+        if (!labelled_) Label();
+        return Root(RunAt(fx, fz)) == Root(RunAt(tx, tz));
     }
 
     /// Blocks the cells within `radius` of the grid's edges.
     void BlockBorder(float radius) {
+        labelled_ = false;
         const int band = static_cast<int>(std::ceil(radius / kCourseCell - 0.5f));
         for (int z = 0; z < h_; ++z)
             for (int x = 0; x < w_; ++x)
@@ -146,6 +130,58 @@ public:
     }
 
 private:
+    struct Run {
+        int x0, x1;  // free cells x0 .. x1 - 1 of one row
+    };
+
+    /// Joins the free cells into pieces of open ground (4 neighbours) in one pass, so each question
+    /// after it is two lookups: runs of free cells along each row, joined to the runs they touch in
+    /// the row before.
+    void Label() {
+        runs_.clear();
+        parent_.clear();
+        rowStart_.assign(static_cast<size_t>(h_) + 1, 0);
+        for (int z = 0; z < h_; ++z) {
+            rowStart_[static_cast<size_t>(z)] = static_cast<int>(runs_.size());
+            for (int x = 0; x < w_;) {
+                if (blocked_[Cell(x, z)]) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < w_ && !blocked_[Cell(x, z)]) ++x;
+                parent_.push_back(static_cast<int>(runs_.size()));
+                runs_.push_back({x0, x});
+            }
+            if (z == 0) continue;
+            int below = rowStart_[static_cast<size_t>(z) - 1];
+            const int belowEnd = rowStart_[static_cast<size_t>(z)];
+            for (int r = belowEnd; r < static_cast<int>(runs_.size()); ++r) {
+                while (below < belowEnd && runs_[static_cast<size_t>(below)].x1 <= runs_[static_cast<size_t>(r)].x0)
+                    ++below;
+                for (int b = below; b < belowEnd && runs_[static_cast<size_t>(b)].x0 < runs_[static_cast<size_t>(r)].x1;
+                     ++b)
+                    parent_[static_cast<size_t>(Root(r))] = Root(b);
+            }
+        }
+        rowStart_[static_cast<size_t>(h_)] = static_cast<int>(runs_.size());
+        labelled_ = true;
+    }
+    /// The run holding the free cell (x, z).
+    int RunAt(int x, int z) const {
+        const auto first = runs_.begin() + rowStart_[static_cast<size_t>(z)];
+        const auto last = runs_.begin() + rowStart_[static_cast<size_t>(z) + 1];
+        const auto it = std::upper_bound(first, last, x, [](int v, const Run& r) { return v < r.x0; });
+        return static_cast<int>(it - runs_.begin()) - 1;
+    }
+    int Root(int r) {
+        while (parent_[static_cast<size_t>(r)] != r) {
+            parent_[static_cast<size_t>(r)] = parent_[static_cast<size_t>(parent_[static_cast<size_t>(r)])];
+            r = parent_[static_cast<size_t>(r)];
+        }
+        return r;
+    }
+
     bool CellOf(float x, float z, int& cx, int& cz) const {
         cx = static_cast<int>(std::floor((x - minX_) / kCourseCell));
         cz = static_cast<int>(std::floor((z - minZ_) / kCourseCell));
@@ -158,6 +194,9 @@ private:
     float minX_, minZ_;
     int w_, h_;
     std::vector<uint8_t> blocked_;
+    bool labelled_ = false;
+    std::vector<Run> runs_;
+    std::vector<int> parent_, rowStart_;
 };
 
 /// The ground the vehicle (and its trailer) covers standing at its start marker.

@@ -24,7 +24,7 @@ inline constexpr float kCourseTankerWidth = kCourseVehicleWidth + 1.6f;
 /// hitch is 1.9 m behind the marker, the tank ends 9.2 m behind its king pin.
 inline constexpr float kCourseTruckFront = 4.3f, kCourseTruckBack = -4.2f, kCourseTrailerBack = -11.5f;
 /// Cell side of the occupancy grid the search runs on (m).
-inline constexpr float kCourseCell = 0.25f;
+inline constexpr float kCourseCell = 0.5f;
 
 /// The yard a course must lie on (x, z ground rectangle; m).
 struct CourseYard {
