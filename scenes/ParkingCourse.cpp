@@ -369,17 +369,23 @@ struct HurdleKit {
     MeshRef carLamp = Shape(PrimitiveType::Box, {0.4f, 0.14f, 0.04f});
 };
 
+/// Draws `mesh` on the hurdle's own object: one object fewer for the kinds whose body stands at its origin.
+void Body(GameObject* go, const MeshRef& mesh, const MaterialRef& mat) {
+    go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = mesh; });
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+}
+
 void HurdleLook(World& w, GameObject* go, HurdleKind kind, int n, const HurdleKit& k) {
     const HurdleMeshes& m = HurdleMeshes::Get();
-    // The first part drawn is the one the blinker paints: the body of each kind.
+    // The first renderer in the hurdle is the one the blinker paints: the body of each kind.
     switch (kind) {
         case HurdleKind::Cone:
-            Part(w, go, "Body", m.coneBody, k.orange);
+            Body(go, m.coneBody, k.orange);
             Part(w, go, "Band", m.coneBand, k.white);
             Part(w, go, "Base", k.coneBase, k.orange, {0, 0.02f, 0});
             break;
         case HurdleKind::Barrier:
-            Part(w, go, "Body", m.barrierBody, k.white);
+            Body(go, m.barrierBody, k.white);
             Part(w, go, "Stripes", m.barrierStripes, k.red);
             break;
         case HurdleKind::Bollard:
@@ -390,7 +396,7 @@ void HurdleLook(World& w, GameObject* go, HurdleKind kind, int n, const HurdleKi
             Part(w, go, "Foot", k.bollardFoot, k.black, {0, 0.02f, 0});
             break;
         case HurdleKind::Container:
-            Part(w, go, "Body", m.container, k.containers[size_t(n) % k.containers.size()]);
+            Body(go, m.container, k.containers[size_t(n) % k.containers.size()]);
             break;
         case HurdleKind::Vehicle: {
             Part(w, go, "Body", k.carBody, k.cars[size_t(n) % k.cars.size()], {0, 0.62f, 0});
