@@ -285,7 +285,10 @@ GameObject* Confetti(World& w, GameObject* spot, const LevelParkingSpotDef& bay)
                              {0.25f, 0.5f, 1.0f, 1},  {0.9f, 0.35f, 0.9f, 1}, {1, 1, 1, 1}};
     const MeshRef bit = Shape(PrimitiveType::Box, {0.22f, 0.02f, 0.14f});
     std::vector<MaterialRef> mats;
-    for (const Color& c : colours) mats.push_back(Paint("Confetti", c));
+    for (const Color& c : colours) {
+        mats.push_back(Paint("Confetti", c));
+        mats.back()->shader = "Unlit/Color";  // bright from every side as they spin
+    }
     for (int i = 0; i < 48; ++i) Part(w, go, "Bit", bit, mats[size_t(i) % mats.size()]);
     go->AddComponent<ConfettiBurst>();
     go->SetActive(false);
@@ -624,7 +627,7 @@ ParkingCameras BuildParkingCameras(World& w) {
     };
     // From the side of the touch and above it: the hurdle and the truck's nose side by side.
     out.killCam = w.CreateGameObject("killCam");
-    view(out.killCam, "KillCamera", {8.5f, 5.5f, -2.5f}, {0, 0.6f, -2.0f});
+    view(out.killCam, "KillCamera", {10, 6.5f, -3}, {0, 0.8f, -2.5f});
     out.killCam->AddComponent<KillCamView>();
     out.killCam->SetActive(false);
     // Behind and beside the far end of the bay, high enough to see over a tanker; the constraint turns it.
