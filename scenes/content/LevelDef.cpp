@@ -5,7 +5,9 @@
 
 #include "engine/math/Mathf.h"
 #include "scenes/content/ContentFolder.h"
+#include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/JsonReader.h"
+#include "scenes/content/ParkingCourseCheck.h"
 
 using nlohmann::json;
 
@@ -161,6 +163,73 @@ void ReadPassenger(ObjectReader& parent, std::optional<LevelPassengerDef>& out) 
     if (file.errorCount() == before) out = p;
 }
 
+bool ReadHurdle(JsonFile& file, const json& j, const std::string& path, LevelHurdleDef& out) {
+    return ReadMarker(file, j, path, out.at, [&](ObjectReader& r) {
+        std::string kind;
+        if (!r.String("kind", kind, true)) return;
+        if (std::optional<HurdleKind> k = FindHurdleKind(kind)) {
+            out.kind = *k;
+            return;
+        }
+        std::string known;
+        for (const HurdleFootprint& f : kHurdleKinds) known += std::string(known.empty() ? "" : ", ") + f.name;
+        file.Error(r.PathOf("kind"), "unknown hurdle kind \"" + kind + "\" (" + known + ")");
+    });
+}
+
+void ReadSpot(JsonFile& file, const json& j, std::optional<LevelParkingSpotDef>& out) {
+    LevelParkingSpotDef spot;
+    if (ReadMarker(file, j, "$.parkingSpot", spot.at, [&](ObjectReader& r) {
+            // Room for the widest vehicle at least, and no more than a yard's lane.
+            r.Float("width", spot.width, false, 2.8f, 20);
+            r.Float("length", spot.length, false, 6, 40);
+            r.Bool("reverse", spot.reverse, false);
+        }))
+        out = spot;
+}
+
+void ReadGuard(ObjectReader& parent, LevelScanDef& scan) {
+    const json* j = parent.Field("guard", true);
+    if (!j) return;
+    ObjectReader r(parent.file(), *j, parent.PathOf("guard"));
+    if (!r.Field("path", true)) {
+        r.Field("pauses", false);
+    } else {
+        ReadList(r, "path", scan.path, ReadPosition);
+        if (r.Field("pauses", true)) {
+            ReadList(r, "pauses", scan.pauses,
+                     [](JsonFile& f, const json& v, const std::string& p, float& s) { return ReadFloat(f, v, p, s); });
+        }
+    }
+    r.Finish();
+}
+
+void ReadScan(ObjectReader& parent, std::optional<LevelScanDef>& out) {
+    const json* j = parent.Field("scan", false);
+    if (!j) return;
+    JsonFile& file = parent.file();
+    const size_t before = file.errorCount();
+    LevelScanDef scan;
+    ObjectReader r(file, *j, parent.PathOf("scan"));
+    ReadVolumeField(r, "zone", scan.zone);
+    ReadMarkerField(r, "playerPosition", scan.playerPosition);
+    ReadGuard(r, scan);
+    if (const json* g = r.Field("gate", true))
+        ReadMarker(file, *g, r.PathOf("gate"), scan.gate,
+                   [&](ObjectReader& gr) { gr.Float("width", scan.gateWidth, true, 3, 30); });
+    r.Finish();
+    if (file.errorCount() == before) out = scan;
+}
+
+/// The ground rectangle of the level's environment, or none when it cannot be read (its own load reports why).
+CourseYard YardOf(const std::string& environment) {
+    EnvironmentDef env;
+    ContentErrors ignored;
+    CourseYard yard;
+    if (!LoadEnvironment(environment, env, ignored)) return yard;
+    return {env.origin.x, env.origin.z, env.origin.x + env.size.x, env.origin.z + env.size.z};
+}
+
 }  // namespace
 
 bool LoadLevel(const std::string& mode, int number, LevelDef& out, ContentErrors& errors) {
@@ -251,15 +320,24 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
         else if (ReadVolume(file, *f, "$.finish", v))
             level.finish = v;
     }
-    if (const json* s = r.Field("parkingSpot", rules.needsParkingSpot, "missing parking spot")) {
-        LevelParkingSpotDef spot;
-        if (ReadMarker(file, *s, "$.parkingSpot", spot.at)) level.parkingSpot = spot;
+    if (const json* s = r.Field("parkingSpot", rules.needsParkingSpot, "missing parking spot"))
+        ReadSpot(file, *s, level.parkingSpot);
+    ReadList(r, "hurdles", level.hurdles, ReadHurdle);
+    ReadScan(r, level.scan);
+    if (!rules.needsParkingSpot) {
+        if (r.Has("hurdles")) file.Error("$.hurdles", "hurdles belong to parking levels");
+        if (r.Has("scan")) file.Error("$.scan", "a security scan belongs to parking levels");
     }
     ReadList(r, "coins", level.coins, ReadPosition);
     ReadList(r, "rings", level.rings, ReadPosition);
     ReadList(r, "water", level.water, ReadVolume);
     ReadList(r, "fail", level.fail, ReadVolume);
     r.Finish();
+
+    // The course as a whole, once every piece of it reads.
+    if (errors.size() == before && rules.needsParkingSpot && level.parkingSpot)
+        for (const CourseProblem& p : CheckParkingCourse(level, YardOf(level.environment)))
+            file.Error(p.path, p.problem);
 
     if (errors.size() != before) return false;
     out = std::move(level);

@@ -73,6 +73,9 @@ struct LevelParkingSpotDef {
     float width = 4.5f;
     /// From the mouth to the far end (m).
     float length = 12;
+    /// The course is built for backing in: the vehicle enters moving along `at.yaw` with its tail first,
+    /// so it ends up facing the bay's mouth. A hint for planners and the statement; the trigger is the same.
+    bool reverse = false;
 };
 
 /// The security scan: a zone before a gate. Standing in the zone fills the gauge; the truck is

@@ -114,7 +114,8 @@ def parking_environment():
         "resolution": 129,
         "baseHeight": 5,
         "seed": 77,
-        "hills": {"count": 12, "minRadius": 30, "maxRadius": 60, "minHeight": -0.4, "maxHeight": 0.4},
+        # Nearly flat: containers and parked vehicles stand level on it.
+        "hills": {"count": 12, "minRadius": 30, "maxRadius": 60, "minHeight": -0.15, "maxHeight": 0.15},
         "waterLevel": 0,
         "lakes": [],
         "roads": [{"name": "lanes", "width": 12, "shoulder": 6, "maxGrade": 0.03,
@@ -420,29 +421,422 @@ def challange_level(n):
     return level
 
 
+# ---------------------------------------------------------------- parking courses
+#
+# Each course is laid out in a frame of its own: the truck starts at (0, 0) facing +z, +x is its
+# right. The layout is then turned and moved onto the yard. Walls are containers (6.06 m) and
+# barriers (2 m) set end to end; cones and bollards mark bays and gates.
+
+PIECE_LENGTH = {"container": 6.06, "barrier": 2.0}
+PIECE_THICKNESS = {"container": 2.44, "barrier": 0.6}
+PARKING_LOW_SPEED_ANGLE = 25  # the mode adds 10 more: about 35 degrees, a turning radius near 7 m
+PARKING_SPEED_KMH = 6.0  # a careful slow drive, for the time allowance
+GUARD_SPEED = 1.0  # m/s, a slow walk, for the time allowance
+YARD_HALF = 128.0
+YARD_KEEP_OFF = 10.0
+
+
+def r2(v):
+    return round(v + 0.0, 2)
+
+
+def norm_yaw(y):
+    y = math.fmod(y, 360.0)
+    if y > 180.0:
+        y -= 360.0
+    if y <= -180.0:
+        y += 360.0
+    return r2(y)
+
+
+def heading(dx, dz):
+    return math.degrees(math.atan2(dx, dz))
+
+
+class Course:
+    def __init__(self):
+        self.hurdles = []
+        self.bay = None
+        self.scan = None
+        self.route = 0.0
+        self.reverse_m = 0.0
+
+    def add(self, kind, x, z, yaw=0.0):
+        self.hurdles.append((kind, x, z, yaw))
+
+    def wall(self, kind, x0, z0, x1, z1, gap=0.0, outward=0.0):
+        """A line of pieces from (x0, z0) to (x1, z1), end to end (`gap` m apart), shifted
+        `outward` times half its thickness to its left, so one face lies on the line."""
+        length = math.hypot(x1 - x0, z1 - z0)
+        pitch = PIECE_LENGTH[kind] + gap
+        n = max(1, int(math.ceil((length - PIECE_LENGTH[kind]) / pitch - 1e-6)) + 1)
+        d = ((x1 - x0) / length, (z1 - z0) / length)
+        left = (-d[1], d[0])
+        off = outward * PIECE_THICKNESS[kind] * 0.5
+        yaw = heading(*d) + (90.0 if kind == "barrier" else 0.0)
+        span = length - PIECE_LENGTH[kind]
+        for i in range(n):
+            s = PIECE_LENGTH[kind] * 0.5 + (span * i / (n - 1) if n > 1 else span * 0.5)
+            self.add(kind, x0 + d[0] * s + left[0] * off, z0 + d[1] * s + left[1] * off, yaw)
+
+    def row(self, kind, x0, z0, x1, z1, step):
+        """Cones or bollards from (x0, z0) to (x1, z1), about `step` m apart."""
+        length = math.hypot(x1 - x0, z1 - z0)
+        n = max(1, int(round(length / step)))
+        for i in range(n + 1):
+            self.add(kind, x0 + (x1 - x0) * i / n, z0 + (z1 - z0) * i / n)
+
+    def set_bay(self, x, z, yaw, width, length, reverse=False, marks="cone", end="barrier"):
+        """The bay and its marks: cones (or bollards) at its mouth corners, a barrier line at its far end."""
+        self.bay = (x, z, yaw, width, length, reverse)
+        rad = math.radians(yaw)
+        fwd = (math.sin(rad), math.cos(rad))
+        right = (math.cos(rad), -math.sin(rad))
+
+        def at(u, v):
+            return x + right[0] * u + fwd[0] * v, z + right[1] * u + fwd[1] * v
+
+        side = width * 0.5 + 0.45
+        if marks:
+            for u in (-side, side):
+                self.add(marks, *at(u, -length * 0.5))
+        if end:
+            a, b = at(-width * 0.5, length * 0.5 + 0.35), at(width * 0.5, length * 0.5 + 0.35)
+            self.wall("barrier", a[0], a[1], b[0], b[1])
+
+
+def open_bay_course(t, side):
+    """A bay ahead on the open yard, a few cones on the way; later ones offset, narrower, between parked vehicles."""
+    c = Course()
+    width = 5.6 - 1.1 * t
+    dist = 32 + 16 * t
+    off = side * 9 * t
+    c.set_bay(off, dist, 0.0, width, 12)
+    for z in (10, 20):
+        lane = 7 - 1.5 * t
+        mid = off * z / dist
+        c.add("cone", mid - lane, z)
+        c.add("cone", mid + lane, z)
+    if t >= 0.5:
+        c.row("cone", off - width * 0.5 - 0.45, dist - 2, off - width * 0.5 - 0.45, dist + 5.5, 3.75)
+        c.row("cone", off + width * 0.5 + 0.45, dist - 2, off + width * 0.5 + 0.45, dist + 5.5, 3.75)
+    if t >= 0.99:
+        for u in (-1, 1):
+            c.add("vehicle", off + u * (width * 0.5 + 2.2), dist + 1.5, 0.0)
+        for z in (24, 27):
+            c.add("bollard", off * z / dist, z)
+    c.route = math.hypot(off, dist) + 6
+    return c
+
+
+def slalom_course(t, tooth_kind):
+    """A walled lane with teeth from alternate sides: the truck weaves through the gaps to the bay."""
+    c = Course()
+    lane = 16 - 2 * t
+    teeth = 4 + int(1.5 * t)
+    spacing = 18 - 4 * t
+    tooth = lane * (0.45 + 0.12 * t)
+    first = 16
+    bay_z = first + spacing * (teeth - 1) + 16
+    end = bay_z + 6 + 0.7
+    half = lane * 0.5
+    # Gaps between the containers narrower than any truck.
+    c.wall("container", -half, -8, -half, end + 2.44, gap=2.4, outward=1)
+    c.wall("container", half, -8, half, end + 2.44, gap=2.4, outward=-1)
+    for i in range(teeth):
+        z = first + spacing * i
+        x0 = -half if i % 2 == 0 else half
+        x1 = x0 + (tooth if i % 2 == 0 else -tooth)
+        if tooth_kind == "barrier":
+            c.wall("barrier", x0, z, x1, z)
+        else:
+            c.row(tooth_kind, x0 + (0.4 if i % 2 == 0 else -0.4), z, x1, z, 1.7 if tooth_kind == "cone" else 2.1)
+    c.set_bay(0.0, bay_z, 0.0, 5.0 - 0.6 * t, 12)
+    c.route = bay_z + teeth * 3
+    return c
+
+
+def alley_course(t, turns, side):
+    """Lanes between container walls with one (L) or two (Z) right-angle turns; the bay at the far end."""
+    c = Course()
+    w = 12 - 3 * t
+    h = w * 0.5
+    z1 = 30 - 4 * t
+    leg2 = 26 if turns == 2 else 34
+    s = side  # +1: first turn to the right
+
+    def X(x):
+        return x * s
+
+    # Leg 1 along +z, leg 2 along +x (mirrored by `side`).
+    x2 = h + leg2
+    c.wall("container", X(-h), -8, X(-h), z1 + h, gap=1.2, outward=s)
+    c.wall("container", X(h), -8, X(h), z1 - h, gap=1.2, outward=-s)
+    if turns == 1:
+        c.wall("container", X(-h), z1 + h, X(x2 + 1.0), z1 + h, gap=1.2, outward=s)
+        c.wall("container", X(h), z1 - h, X(x2 + 1.0), z1 - h, gap=1.2, outward=-s)
+        c.set_bay(X(x2 - 7.2), z1, 90.0 * s, 4.8 - 0.5 * t, 12)
+        c.wall("barrier", X(x2 + 1.0), z1 - h, X(x2 + 1.0), z1 + h)
+        c.route = z1 + leg2
+    else:
+        # Leg 3 along +z again, from the end of leg 2.
+        xc = h + leg2 * 0.5 + h  # leg 3's centre line
+        top = z1 + 38
+        c.wall("container", X(-h), z1 + h, X(xc - h), z1 + h, gap=1.2, outward=s)
+        c.wall("container", X(h), z1 - h, X(xc + h), z1 - h, gap=1.2, outward=-s)
+        c.wall("container", X(xc - h), z1 + h, X(xc - h), top, gap=1.2, outward=s)
+        c.wall("container", X(xc + h), z1 - h, X(xc + h), top, gap=1.2, outward=-s)
+        c.wall("barrier", X(xc - h), top + 0.35, X(xc + h), top + 0.35)
+        c.set_bay(X(xc), top - 7.5, 0.0, 4.8 - 0.5 * t, 12, end=None)
+        if t > 0.4:
+            c.add("vehicle", X(xc - h + 1.4), top - 18, 0.0)
+        c.route = z1 + xc + (top - z1)
+    if t > 0.6:
+        c.add("bollard", X(0.0), 12.0)
+    return c
+
+
+def reverse_course(t, side):
+    """The truck starts in a dead-end alley too narrow to turn in; the bay lies behind it, beside the
+    alley's mouth, between parked vehicles or containers: backing in is the way."""
+    c = Course()
+    a = 3.2  # the alley's half width
+    mouth = -6.0
+    c.wall("container", -a, mouth, -a, 16, outward=1)
+    c.wall("container", a, mouth, a, 16, outward=-1)
+    c.wall("barrier", -a, 16.35, a, 16.35)
+    # The apron behind the alley: room to swing the tail, not to turn round.
+    apron = 13 + 2 * t
+    off = side * (3.5 + 4.5 * t)
+    width = 4.6 - 0.6 * t
+    half = abs(off) + width * 0.5 + 3.6
+    bay_z = mouth - apron - 6.0
+    c.wall("container", -a, mouth, -half, mouth, outward=-1)
+    c.wall("container", a, mouth, half, mouth, outward=1)
+    c.wall("container", -half, mouth, -half, bay_z - 6.8, gap=1.0, outward=-1)
+    c.wall("container", half, mouth, half, bay_z - 6.8, gap=1.0, outward=1)
+    c.set_bay(off, bay_z, 180.0, width, 12, reverse=True, marks=None)
+    # Neighbours on both sides of the bay.
+    neighbour = "vehicle" if t < 0.7 else "container"
+    for u in (-1, 1):
+        nx = off + u * (width * 0.5 + (1.4 if neighbour == "vehicle" else 1.7))
+        if abs(nx) + 1.3 < half:
+            c.add(neighbour, nx, bay_z - (0.5 if neighbour == "vehicle" else 0.0), 180.0)
+    c.add("cone", off - width * 0.5 - 0.45, bay_z + 6.0)
+    c.add("cone", off + width * 0.5 + 0.45, bay_z + 6.0)
+    c.route = 20 + abs(off)
+    # Backing is slower and may take a shunt forward and back again.
+    c.reverse_m = 2 * c.route
+    return c
+
+
+def tanker_course(t, turn, side):
+    """With the tanker coupled: a long bay at the end of a wide lane; gentle offsets or one wide turn."""
+    c = Course()
+    width, length = 5.8, 24
+    if not turn:
+        dist = 56 + 14 * t
+        off = side * 9 * t
+        c.set_bay(off, dist, 0.0, width, length, marks="bollard")
+        for z in (12, 26, 40):
+            mid = off * z / dist
+            c.add("cone", mid - 10, z)
+            c.add("cone", mid + 10, z)
+        if t > 0.5:
+            c.wall("barrier", off - width * 0.5 - 0.35, dist - 8, off - width * 0.5 - 0.35, dist + 12)
+            c.wall("barrier", off + width * 0.5 + 0.35, dist - 8, off + width * 0.5 + 0.35, dist + 12)
+        c.route = math.hypot(off, dist) + 10
+        return c
+    lane = 22 - 3 * t
+    h = lane * 0.5
+    z1 = 40
+    leg2 = 52
+    s = side
+
+    def X(x):
+        return x * s
+
+    c.wall("container", X(-h), -20, X(-h), z1 + h, gap=2.0, outward=s)
+    c.wall("container", X(h), -20, X(h), z1 - h, gap=2.0, outward=-s)
+    c.wall("container", X(-h), z1 + h, X(h + leg2), z1 + h, gap=2.0, outward=s)
+    c.wall("container", X(h), z1 - h, X(h + leg2), z1 - h, gap=2.0, outward=-s)
+    c.set_bay(X(h + leg2 - 13), z1, 90.0 * s, width, length)
+    if t > 0.3:
+        c.add("vehicle", X(h + leg2 - 13), z1 - h + 2.0, 90.0 * s)
+    c.route = z1 + leg2 + 10
+    return c
+
+
+def scan_course(t, reverse, tanker, slalom=False):
+    """A compound of containers with a gate; the scan zone before it on the lane in. The bay inside is
+    straight ahead, offset, or (backing) beside the gate behind the front wall."""
+    c = Course()
+    lane = 16 if tanker else 13
+    gate_w = 9.0 if tanker else 7.0
+    zone_len = 12.0
+    zone_z = 34.0 if tanker else 24.0 + (24 if slalom else 0)
+    gate_z = zone_z + zone_len * 0.5 + 8
+    cw = 34.0 if not tanker else 30.0
+    cd = (40.0 if reverse else 30.0) if not tanker else 46.0
+    half = lane * 0.5
+    back = -20 if tanker else -8
+    # The lane in.
+    c.wall("container", -half, back, -half, gate_z - 1.22, gap=1.2, outward=1)
+    c.wall("container", half, back, half, gate_z - 1.22, gap=1.2, outward=-1)
+    if slalom:
+        for i, z in enumerate((12, 23, 34)):
+            x0 = -half if i % 2 == 0 else half
+            c.wall("barrier", x0, z, x0 + (5.5 if i % 2 == 0 else -5.5), z)
+    # The compound: front wall with the gate's gap, sides, back.
+    g = gate_w * 0.5
+    c.wall("container", -cw * 0.5 - 2.44, gate_z, -g, gate_z)
+    c.wall("container", g, gate_z, cw * 0.5 + 2.44, gate_z)
+    c.wall("container", -cw * 0.5, gate_z + 1.22, -cw * 0.5, gate_z + cd, outward=1)
+    c.wall("container", cw * 0.5, gate_z + 1.22, cw * 0.5, gate_z + cd, outward=-1)
+    c.wall("container", -cw * 0.5 - 2.44, gate_z + cd + 1.22, cw * 0.5 + 2.44, gate_z + cd + 1.22)
+    inner = gate_z + 1.22
+    if tanker:
+        off = (t - 0.5) * 8
+        c.set_bay(off, inner + cd - 14, 0.0, 5.8, 24, marks="bollard")
+    elif reverse:
+        x = -(g + 4.5 + 2 * t)
+        w = 4.6 - 0.4 * t
+        c.set_bay(x, inner + 7.5, 180.0, w, 12, reverse=True, marks=None)
+        c.add("vehicle", x - w * 0.5 - 1.4, inner + 7.0, 180.0)
+        c.add("cone", x - w * 0.5 - 0.45, inner + 13.5)
+        c.add("cone", x + w * 0.5 + 0.45, inner + 13.5)
+    else:
+        off = (8 * t) * (1 if t < 0.5 else -1)
+        w = 5.0 - 0.6 * t
+        c.set_bay(off, inner + cd - 8.5, 0.0, w, 12)
+        for u in (-1, 1):
+            c.add("vehicle", off + u * (w * 0.5 + 1.6), inner + cd - 9.5, 0.0)
+    guard_x = 1.25 + 1.6
+    guard_front = 4.2 + 1.4
+    guard_back = -(14.5 + 1.4) if tanker else -(4.2 + 1.4)
+    path = [(-guard_x, guard_front), (guard_x, guard_front), (guard_x, guard_back), (-guard_x, guard_back),
+            (-guard_x, guard_front)]
+    rnd = random.Random(int(t * 100) + (7 if tanker else 0) + (3 if reverse else 0))
+    pauses = [0.0, float(rnd.choice([1, 2, 3])), float(rnd.choice([1, 2])), float(rnd.choice([2, 3])), 0.0]
+    c.scan = {"zone_z": zone_z, "zone_len": zone_len, "zone_w": lane - 5.0, "gate_z": gate_z, "gate_w": gate_w,
+              "path": path, "pauses": pauses}
+    loop = sum(math.dist(a, b) for a, b in zip(path, path[1:]))
+    c.scan_time = 2.0 + loop / GUARD_SPEED + sum(pauses) + 3
+    c.route = gate_z + cd + (30 if reverse else 0) + (20 if slalom else 0)
+    c.reverse_m = 18 if reverse else 0
+    return c
+
+
+STATEMENT_FORWARD = "Drive into the marked bay without touching the hurdles."
+STATEMENT_REVERSE = "Reverse into the marked bay without touching the hurdles."
+STATEMENT_TANKER = "Park the truck and its tanker in the marked bay without touching the hurdles."
+STATEMENT_SCAN = "Stop in the scan zone until the guard has checked the truck, then park in the marked bay."
+STATEMENT_SCAN_REVERSE = ("Stop in the scan zone until the guard has checked the truck, then reverse into the "
+                          "marked bay.")
+
+# Level by level: the kind of course and its difficulty (0 easy .. 1 hard).
+PARKING_COURSES = {
+    1: ("open", 0.0, 1), 2: ("open", 0.25, 1), 3: ("open", 0.5, -1), 4: ("open", 0.75, 1), 5: ("open", 1.0, -1),
+    6: ("slalom", 0.0, "barrier"), 7: ("tanker", 0.0, 1), 8: ("slalom", 0.3, "cone"), 9: ("alley", 0.0, 1, 1),
+    10: ("scan", 0.0, False), 11: ("slalom", 0.6, "barrier"), 12: ("reverse", 0.0, 1), 13: ("alley", 0.3, 1, -1),
+    14: ("tanker", 0.5, -1), 15: ("scan", 0.25, False), 16: ("reverse", 0.25, -1), 17: ("alley", 0.0, 2, 1),
+    18: ("slalom", 1.0, "bollard"), 19: ("tanker_turn", 0.0, 1), 20: ("scan", 0.3, True), 21: ("reverse", 0.5, 1),
+    22: ("alley", 0.5, 2, -1), 23: ("tanker_scan", 0.0), 24: ("alley", 0.7, 1, 1), 25: ("reverse", 0.75, -1),
+    26: ("slalom", 0.8, "barrier"), 27: ("tanker_turn", 0.5, -1), 28: ("scan", 0.6, False), 29: ("alley", 0.8, 2, 1),
+    30: ("reverse", 1.0, 1), 31: ("tanker", 1.0, 1), 32: ("scan", 0.7, True), 33: ("alley", 1.0, 1, -1),
+    34: ("tanker_scan", 0.6), 35: ("slalom", 0.9, "cone"), 36: ("reverse", 0.9, -1), 37: ("scan", 1.0, False),
+    38: ("alley", 1.0, 2, -1), 39: ("tanker_turn", 1.0, 1), 40: ("scan_slalom", 1.0, True),
+}
+
+
+def build_course(n):
+    spec = PARKING_COURSES[n]
+    kind, t = spec[0], spec[1]
+    tanker = kind.startswith("tanker")
+    if kind == "open":
+        c = open_bay_course(t, spec[2])
+    elif kind == "slalom":
+        c = slalom_course(t, spec[2])
+    elif kind == "alley":
+        c = alley_course(t, spec[2], spec[3])
+    elif kind == "reverse":
+        c = reverse_course(t, spec[2])
+    elif kind == "tanker":
+        c = tanker_course(t, False, spec[2])
+    elif kind == "tanker_turn":
+        c = tanker_course(t, True, spec[2])
+    elif kind == "tanker_scan":
+        c = scan_course(t, False, True)
+    elif kind == "scan":
+        c = scan_course(t, spec[2], False)
+    else:
+        c = scan_course(t, spec[2], False, slalom=True)
+    return c, tanker
+
+
+def place_course(c, n):
+    """Turns the course by a quarter turn per level and centres it on the yard."""
+    pts = [(h[1], h[2]) for h in c.hurdles] + [(0.0, 0.0), (c.bay[0], c.bay[1])]
+    cx = (min(p[0] for p in pts) + max(p[0] for p in pts)) * 0.5
+    cz = (min(p[1] for p in pts) + max(p[1] for p in pts)) * 0.5
+    turn = 90.0 * (n % 4)
+    rad = math.radians(turn)
+    shift = ((n * 37) % 21 - 10, (n * 53) % 21 - 10)
+
+    def to_world(x, z):
+        x, z = x - cx, z - cz
+        wx = x * math.cos(rad) + z * math.sin(rad) + shift[0]
+        wz = -x * math.sin(rad) + z * math.cos(rad) + shift[1]
+        return [r2(wx), r2(wz)]
+
+    for p in pts:
+        w = to_world(*p)
+        assert abs(w[0]) < YARD_HALF - YARD_KEEP_OFF and abs(w[1]) < YARD_HALF - YARD_KEEP_OFF, (n, p, w)
+    return to_world, turn
+
+
 def parking_level(n):
-    road = PARKING_ROAD
-    total = polyline_length(road)
-    dist = 40 + (200 - 40) * (n - 1) / 39.0
-    s0 = 10 + ((n - 1) * 97) % int(total - dist - 20)
-    with_trailer = n > 20
-    return {
+    c, tanker = build_course(n)
+    to_world, turn = place_course(c, n)
+    bx, bz, byaw, bw, bl, brev = c.bay
+    scan_time = getattr(c, "scan_time", 0.0)
+    if c.scan:
+        statement = STATEMENT_SCAN_REVERSE if brev else STATEMENT_SCAN
+    elif tanker:
+        statement = STATEMENT_TANKER
+    else:
+        statement = STATEMENT_REVERSE if brev else STATEMENT_FORWARD
+    spot = {"position": to_world(bx, bz), "yaw": norm_yaw(byaw + turn), "width": r2(bw), "length": r2(bl)}
+    if brev:
+        spot["reverse"] = True
+    level = {
         "mode": "ParkingMode",
         "number": n,
         "environment": "parking",
         "properties": {
-            "isTrailor": with_trailer,
+            "isTrailor": tanker,
             "showEndAnimation": False,
-            "Reward": 500 + 50 * (n - 1),
-            "levelTime": level_time(dist, 25.0, 60),
-            "statment": "Park the truck in the marked spot without touching the hurdles.",
-            "lowSpeedAngle": 10,
+            "Reward": 500 + 60 * (n - 1),
+            "levelTime": level_time(c.route + c.reverse_m, PARKING_SPEED_KMH / 0.6, 30 + scan_time),
+            "statment": statement,
+            "lowSpeedAngle": PARKING_LOW_SPEED_ANGLE,
             "speedLimiter": 25.0,
         },
-        "playerposition": marker(road, s0),
-        "parkingSpot": marker(road, s0 + dist),
-        "fail": [{"position": [0, -20, 0], "size": [400, 20, 400], "yaw": 0}],
+        "playerposition": {"position": to_world(0.0, 0.0), "yaw": norm_yaw(turn)},
+        "parkingSpot": spot,
+        "hurdles": [{"kind": k, "position": to_world(x, z), "yaw": norm_yaw(y + turn)} for k, x, z, y in c.hurdles],
     }
+    if c.scan:
+        s = c.scan
+        level["scan"] = {
+            "zone": {"position": to_world(0.0, s["zone_z"]), "yaw": norm_yaw(turn),
+                     "size": [r2(s["zone_w"]), 4.0, r2(s["zone_len"])]},
+            "playerPosition": {"position": to_world(0.0, s["zone_z"]), "yaw": norm_yaw(turn)},
+            "guard": {"path": [to_world(x, s["zone_z"] + z) for x, z in s["path"]], "pauses": s["pauses"]},
+            "gate": {"position": to_world(0.0, s["gate_z"]), "yaw": norm_yaw(turn), "width": s["gate_w"]},
+        }
+    level["fail"] = [{"position": [0, -20, 0], "size": [400, 20, 400], "yaw": 0}]
+    return level
 
 
 def free_level():

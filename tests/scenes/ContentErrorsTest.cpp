@@ -415,3 +415,85 @@ TEST_F(ContentFixtureTest, StopsAreReadWithTheirOptions) {
     ASSERT_TRUE(LoadLevel(kModeFree, 1, l, errors)) << Messages(errors);
     EXPECT_EQ(l.timeForFreeCoin, 300);
 }
+
+TEST_F(ContentFixtureTest, BadParkingCoursesNameFilePathAndProblem) {
+    const std::string spot = R"("parkingSpot": {"position": [0, 40], "yaw": 0})";
+    const std::string scan = R"("scan": {"zone": {"position": [0, 20], "size": [8, 4, 12]},
+                                         "playerPosition": {"position": [0, 20]},
+                                         "guard": {"path": [[-3, 26], [3, 26], [3, 14], [-3, 14]], "pauses": PAUSES},
+                                         "gate": {"position": [0, 30], "width": 8}})";
+    auto withPauses = [&](const std::string& pauses) {
+        std::string s = scan;
+        return s.replace(s.find("PAUSES"), 6, pauses);
+    };
+    // The bay boxed in by four containers.
+    const std::string walled = R"("hurdles": [{"kind": "container", "position": [0, 32.5], "yaw": 90},
+        {"kind": "container", "position": [-4, 37]}, {"kind": "container", "position": [-4, 43]},
+        {"kind": "container", "position": [4, 37]}, {"kind": "container", "position": [4, 43]},
+        {"kind": "container", "position": [0, 47.5], "yaw": 90}])";
+    struct Case {
+        const char* what;
+        std::string mode;
+        std::string body;
+        std::string path;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"unknown hurdle kind", kModeParking, spot + R"(, "hurdles": [{"kind": "tyre", "position": [5, 5]}])",
+         "$.hurdles[0].kind", R"(unknown hurdle kind "tyre" (cone, barrier, bollard, container, vehicle))"},
+        {"hurdle without kind", kModeParking, spot + R"(, "hurdles": [{"position": [5, 5]}])", "$.hurdles[0].kind",
+         "missing field"},
+        {"hurdles in an objective level", kModeChallange,
+         kFinish + R"(, "hurdles": [{"kind": "cone", "position": [5, 5]}])", "$.hurdles",
+         "hurdles belong to parking levels"},
+        {"a scan in an objective level", kModeChallange, kFinish + ", " + withPauses("[0, 1, 2, 0]"), "$.scan",
+         "a security scan belongs to parking levels"},
+        {"a bay too narrow for any truck", kModeParking, R"("parkingSpot": {"position": [0, 40], "width": 2})",
+         "$.parkingSpot.width", "value 2 is out of range 2.8 to 20"},
+        {"a pause short", kModeParking, spot + ", " + withPauses("[0, 1, 2]"), "$.scan.guard.pauses",
+         "3 pauses for 4 waypoints"},
+        {"a pause below 0", kModeParking, spot + ", " + withPauses("[0, -1, 2, 0]"), "$.scan.guard.pauses[1]",
+         "below 0"},
+        {"a cone in the bay", kModeParking, spot + R"(, "hurdles": [{"kind": "cone", "position": [2, 44]}])",
+         "$.hurdles[0]", "overlaps the parking bay"},
+        {"the bay walled off", kModeParking, spot + ", " + walled, "$.parkingSpot",
+         "cannot be reached from the start with 4.4 m of width"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = LevelFile(c.mode, 2);
+        Write(file, LevelWith(c.mode, c.body));
+        ContentErrors errors;
+        LevelDef l;
+        EXPECT_FALSE(LoadLevel(c.mode, 2, l, errors));
+        ASSERT_EQ(errors.size(), 1u) << Messages(errors);
+        EXPECT_EQ(errors[0].message(), file + ": " + c.path + ": " + c.problem);
+    }
+
+    // The same pieces, sound: an opening in the box's front wall, closed by the gate.
+    std::string open = walled;
+    open.replace(open.find(R"({"kind": "container", "position": [0, 32.5], "yaw": 90},)"), 57, "");
+    open.insert(open.find('[') + 1, R"({"kind": "barrier", "position": [-4.2, 32.5]}, {"kind": "barrier", "position": [4.2, 32.5]},
+        {"kind": "vehicle", "position": [12, 20], "yaw": 45}, {"kind": "bollard", "position": [-8, 10]}, )");
+    std::string gated = withPauses("[0, 1.5, 2, 0]");
+    gated.replace(gated.find(R"([0, 30])"), 7, "[0, 32.5]");
+    gated.replace(gated.find(R"("width": 8)"), 10, R"("width": 6.4)");
+    Write("levels/parking/02.json",
+          LevelWith(kModeParking, R"("parkingSpot": {"position": [0, 40], "width": 5, "length": 11, "reverse": true}, )" +
+                                      open + ", " + gated));
+    ContentErrors errors;
+    LevelDef l;
+    ASSERT_TRUE(LoadLevel(kModeParking, 2, l, errors)) << Messages(errors);
+    ASSERT_TRUE(l.parkingSpot && l.scan);
+    EXPECT_TRUE(l.parkingSpot->reverse);
+    EXPECT_FLOAT_EQ(l.parkingSpot->width, 5);
+    EXPECT_FLOAT_EQ(l.parkingSpot->length, 11);
+    ASSERT_EQ(l.hurdles.size(), 9u);
+    EXPECT_EQ(l.hurdles[0].kind, HurdleKind::Barrier);
+    EXPECT_EQ(l.hurdles[2].kind, HurdleKind::Vehicle);
+    EXPECT_FLOAT_EQ(l.hurdles[2].at.yaw, 45);
+    EXPECT_EQ(l.scan->path.size(), 4u);
+    EXPECT_FLOAT_EQ(l.scan->pauses[1], 1.5f);
+    EXPECT_FLOAT_EQ(l.scan->gateWidth, 6.4f);
+    EXPECT_FLOAT_EQ(l.scan->gate.position.z, 32.5f);
+}
