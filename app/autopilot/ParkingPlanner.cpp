@@ -167,8 +167,8 @@ struct ParkingPlanner::Field {
     }
 };
 
-ParkingPlanner::ParkingPlanner(const PlannerCourse& course, const PlannerVehicle& vehicle)
-    : course_(course), vehicle_(vehicle), field_(new Field) {
+ParkingPlanner::ParkingPlanner(const PlannerCourse& course, const PlannerVehicle& vehicle, float margin)
+    : course_(course), vehicle_(vehicle), margin_(margin), field_(new Field) {
     Field& f = *field_;
     f.course = course;
     CoverBox(vehicle.back, vehicle.front, vehicle.width, f.truck);
@@ -382,7 +382,7 @@ struct ParkingPlanner::Search {
             p = next;
             if (!InRegion(p.x, p.z)) return false;
             const float c = planner.Clearance(p, hitch);
-            if (c < kMargin) return false;
+            if (c < planner.margin_) return false;
             tight = std::min(tight, c);
             if (out) out->push_back({p, dir < 0, hitch, steer});
         }
@@ -410,7 +410,7 @@ struct ParkingPlanner::Search {
                 const PlannerPose next{p.x + dx * t, p.z + dz * t, Wrap(p.heading + Wrap(f.heading - p.heading) * t)};
                 if (v.trailer) h = FollowTrailer(v, q, next, h);
                 q = next;
-                ok = planner.Clearance(q, h) >= kMargin && (!v.trailer || std::fabs(h) <= v.jackknife);
+                ok = planner.Clearance(q, h) >= planner.margin_ && (!v.trailer || std::fabs(h) <= v.jackknife);
                 run.push_back({q, i == 1, h, 0});
             }
             if (!ok) continue;
@@ -441,7 +441,7 @@ struct ParkingPlanner::Search {
                     if (std::fabs(hitch) > v.jackknife) return false;
                 }
                 truck = next;
-                if (!InRegion(truck.x, truck.z) || planner.Clearance(truck, hitch) < kMargin) return false;
+                if (!InRegion(truck.x, truck.z) || planner.Clearance(truck, hitch) < planner.margin_) return false;
                 out.push_back({truck, reverse, hitch, reverse ? -steer : steer});
             }
         }

@@ -101,10 +101,10 @@ class ParkingPlanner {
 public:
     /// Spacing of the points of a plan (m).
     static constexpr float kSpacing = 0.25f;
-    /// Kept between the vehicle's boxes and a hurdle at least (m).
+    /// Kept between the vehicle's boxes and a hurdle at least (m), unless told otherwise.
     static constexpr float kMargin = 0.18f;
 
-    ParkingPlanner(const PlannerCourse& course, const PlannerVehicle& vehicle);
+    ParkingPlanner(const PlannerCourse& course, const PlannerVehicle& vehicle, float margin = kMargin);
     ~ParkingPlanner();
     ParkingPlanner(const ParkingPlanner&) = delete;
     ParkingPlanner& operator=(const ParkingPlanner&) = delete;
@@ -116,8 +116,9 @@ public:
     /// Distance from the vehicle's boxes at this pose to the nearest hurdle or the yard's edge (m;
     /// negative inside one, capped at a few metres).
     float Clearance(PlannerPose pose, float hitchAngle) const;
-    /// The vehicle's boxes at this pose are clear of everything by kMargin.
-    bool Free(PlannerPose pose, float hitchAngle) const { return Clearance(pose, hitchAngle) >= kMargin; }
+    /// The vehicle's boxes at this pose are clear of everything by the margin.
+    bool Free(PlannerPose pose, float hitchAngle) const { return Clearance(pose, hitchAngle) >= margin_; }
+    float margin() const { return margin_; }
 
     const PlannerVehicle& vehicle() const { return vehicle_; }
 
@@ -129,6 +130,7 @@ private:
     struct Search;
     const PlannerCourse course_;
     const PlannerVehicle vehicle_;
+    const float margin_;
     Field* field_;
 };
 
