@@ -207,6 +207,9 @@ void ParkingDriver::Plan(PlannerPose from, float hitch, const LevelContent& leve
     }
     plan_ = std::move(*plan);
     replan_ = false;
+    along_.assign(plan_.size(), 0);
+    for (size_t i = 1; i < plan_.size(); ++i)
+        along_[i] = along_[i - 1] + std::hypot(plan_[i].pose.x - plan_[i - 1].pose.x, plan_[i].pose.z - plan_[i - 1].pose.z);
     // The first stretch: as far as the plan keeps its direction.
     const bool reverse = plan_[1].reverse;
     while (stretchEnd_ + 1 < plan_.size() && plan_[stretchEnd_ + 1].reverse == reverse) ++stretchEnd_;
@@ -279,6 +282,7 @@ ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float 
     at_ = best;
     const PlannedPoint& near = plan_[at_];
     if (bestD > kOffPlan || std::fabs(Wrap(near.pose.heading - pose.heading)) > kOffHeading) {
+        if (std::getenv("PDBG")) std::fprintf(stderr, "OFF at %zu d %.2f plan %.2f %.2f h %.1f pose h %.1f\n", at_, bestD, near.pose.x, near.pose.z, near.pose.heading / kDeg, pose.heading / kDeg);
         replan_ = true;
         return Stop();
     }
@@ -287,7 +291,9 @@ ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float 
     const PlannedPoint& end = plan_[stretchEnd_];
     const float sign = reverse ? -1.0f : 1.0f;
     const float ex = std::sin(end.pose.heading) * sign, ez = std::cos(end.pose.heading) * sign;
-    const float remaining = (end.pose.x - pose.x) * ex + (end.pose.z - pose.z) * ez;
+    // Along the plan to the stretch's end; near the end, straight along its last heading.
+    const float toEnd = (end.pose.x - pose.x) * ex + (end.pose.z - pose.z) * ez;
+    const float remaining = stretchEnd_ - at_ > 8 ? along_[stretchEnd_] - along_[at_] : toEnd;
 
     if (remaining < 0.15f && !(last && bay)) {
         // A change of direction: stand still first, then on with the next stretch.
@@ -300,6 +306,7 @@ ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float 
     }
     if (last && bay && remaining < -2.5f) {
         // Past the far line without a win: something is off, look again.
+        if (std::getenv("PDBG")) std::fprintf(stderr, "PAST at %zu/%zu rem %.2f rev %d end %.2f %.2f h %.1f\n", at_, stretchEnd_, remaining, reverse, end.pose.x, end.pose.z, end.pose.heading / kDeg);
         replan_ = true;
         return Stop();
     }

@@ -77,6 +77,8 @@ private:
     /// The course the planner was built for: with the gate shut or open.
     bool plannerGateShut_ = false;
     std::vector<PlannedPoint> plan_;
+    /// Distance along the plan to each of its points (m).
+    std::vector<float> along_;
     /// Where along the plan the truck is, and the end of the stretch driven one way.
     size_t at_ = 0, stretchEnd_ = 0;
     bool stopping_ = false;
