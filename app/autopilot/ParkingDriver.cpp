@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Core.h"
 #include "engine/math/Mathf.h"
@@ -141,36 +139,33 @@ float ParkingDriver::Hitch(GameObject& truck) const {
     return Wrap(HeadingOf(truck.transform().forward()) - HeadingOf(t->transform().forward()));
 }
 
-void ParkingDriver::Plan(PlannerPose from, float hitch, const LevelContent& level) {
-    const LevelDef& def = level.def;
-    const bool gateShut = def.scan && stage_ == Stage::ToZone;
-    const auto started = std::chrono::steady_clock::now();
-    const auto course = [&](float margin) {
-        PlannerCourse c;
-        if (const LoadedEnvironment env = LoadEnvironmentCached(def.environment); env.terrain) {
-            const EnvironmentDef& e = env.terrain->def();
-            c.minX = e.origin.x + kYardInset, c.minZ = e.origin.z + kYardInset;
-            c.maxX = e.origin.x + e.size.x - kYardInset, c.maxZ = e.origin.z + e.size.z - kYardInset;
-        }
-        for (const LevelHurdleDef& h : def.hurdles) {
-            const HurdleFootprint& f = FootprintOf(h.kind);
-            c.obstacles.push_back({{h.at.position.x, h.at.position.z}, h.at.yaw * kDeg, f.size.x * 0.5f, f.size.z * 0.5f,
-                                   f.round});
-        }
-        if (gateShut) {
-            const LevelPlacement& g = def.scan->gate;
-            c.obstacles.push_back(
-                {{g.position.x, g.position.z}, g.yaw * kDeg, def.scan->gateWidth * 0.5f, kGateThickness * 0.5f, false});
-        }
-        return std::make_unique<ParkingPlanner>(c, vehicle_, margin);
-    };
+PlannerCourse ParkingDriver::CourseOf(const LevelDef& def, bool gateShut) {
+    PlannerCourse c;
+    if (const LoadedEnvironment env = LoadEnvironmentCached(def.environment); env.terrain) {
+        const EnvironmentDef& e = env.terrain->def();
+        c.minX = e.origin.x + kYardInset, c.minZ = e.origin.z + kYardInset;
+        c.maxX = e.origin.x + e.size.x - kYardInset, c.maxZ = e.origin.z + e.size.z - kYardInset;
+    }
+    for (const LevelHurdleDef& h : def.hurdles) {
+        const HurdleFootprint& f = FootprintOf(h.kind);
+        c.obstacles.push_back({{h.at.position.x, h.at.position.z}, h.at.yaw * kDeg, f.size.x * 0.5f, f.size.z * 0.5f, f.round});
+    }
+    if (gateShut && def.scan) {
+        const LevelPlacement& g = def.scan->gate;
+        c.obstacles.push_back(
+            {{g.position.x, g.position.z}, g.yaw * kDeg, def.scan->gateWidth * 0.5f, kGateThickness * 0.5f, false});
+    }
+    return c;
+}
+
+PlannerGoal ParkingDriver::GoalOf(const LevelDef& def, bool zone) {
     PlannerGoal goal;
-    if (stage_ == Stage::ToZone && def.scan) {
-        const LevelVolume& zone = def.scan->zone;
+    if (zone && def.scan) {
+        const LevelVolume& z = def.scan->zone;
         goal.kind = PlannerGoal::Kind::Zone;
-        goal.centre = {zone.at.position.x, zone.at.position.z};
-        goal.heading = zone.at.yaw * kDeg;
-        goal.width = zone.size.x, goal.length = zone.size.z;
+        goal.centre = {z.at.position.x, z.at.position.z};
+        goal.heading = z.at.yaw * kDeg;
+        goal.width = z.size.x, goal.length = z.size.z;
         goal.margin = 1.2f;
     } else if (def.parkingSpot) {
         const LevelParkingSpotDef& spot = *def.parkingSpot;
@@ -179,6 +174,17 @@ void ParkingDriver::Plan(PlannerPose from, float hitch, const LevelContent& leve
         goal.width = spot.width, goal.length = spot.length;
         goal.stripOffset = BayTriggerOf(spot).offset;
     }
+    return goal;
+}
+
+void ParkingDriver::Plan(PlannerPose from, float hitch, const LevelContent& level) {
+    const LevelDef& def = level.def;
+    const bool gateShut = def.scan && stage_ == Stage::ToZone;
+    const auto started = std::chrono::steady_clock::now();
+    const auto course = [&](float margin) {
+        return std::make_unique<ParkingPlanner>(CourseOf(def, gateShut), vehicle_, margin);
+    };
+    const PlannerGoal goal = GoalOf(def, stage_ == Stage::ToZone);
     if (!planner_ || plannerGateShut_ != gateShut) {
         planner_ = course(ParkingPlanner::kMargin);
         plannerGateShut_ = gateShut;
@@ -200,7 +206,6 @@ void ParkingDriver::Plan(PlannerPose from, float hitch, const LevelContent& leve
     plan_.clear();
     at_ = stretchEnd_ = 0;
     stopping_ = false;
-    if (std::getenv("PDBG")) std::fprintf(stderr, "PLAN from %.2f %.2f h %.1f -> %d points %zu ms %.1f lock %.1f wb %.2f box %.2f %.2f %.2f trailer %d\n", from.x, from.z, from.heading / kDeg, plan.has_value(), plan ? plan->size() : 0, ms, vehicle_.maxSteer / kDeg, vehicle_.wheelbase, vehicle_.back, vehicle_.front, vehicle_.width, vehicle_.trailer);
     if (!plan || plan->size() < 2) {
         ++failedPlans_;
         return;
@@ -282,7 +287,6 @@ ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float 
     at_ = best;
     const PlannedPoint& near = plan_[at_];
     if (bestD > kOffPlan || std::fabs(Wrap(near.pose.heading - pose.heading)) > kOffHeading) {
-        if (std::getenv("PDBG")) std::fprintf(stderr, "OFF at %zu d %.2f plan %.2f %.2f h %.1f pose h %.1f\n", at_, bestD, near.pose.x, near.pose.z, near.pose.heading / kDeg, pose.heading / kDeg);
         replan_ = true;
         return Stop();
     }
@@ -306,7 +310,6 @@ ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float 
     }
     if (last && bay && remaining < -2.5f) {
         // Past the far line without a win: something is off, look again.
-        if (std::getenv("PDBG")) std::fprintf(stderr, "PAST at %zu/%zu rem %.2f rev %d end %.2f %.2f h %.1f\n", at_, stretchEnd_, remaining, reverse, end.pose.x, end.pose.z, end.pose.heading / kDeg);
         replan_ = true;
         return Stop();
     }
@@ -362,7 +365,6 @@ ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float 
     (void)hitch;
     ParkingCommand cmd;
     cmd.steer = steer;
-    if (std::getenv("PDBG")) std::fprintf(stderr, "t %.2f pos %.2f %.2f h %.1f v %.2f at %zu/%zu/%zu rev %d rem %.2f off %.2f tgt %.1f steer %.2f drive %.2f brake %.2f hitch %.1f\n", now, pose.x, pose.z, pose.heading / kDeg, speed, at_, stretchEnd_, plan_.size(), reverse, remaining, bestD, target, steer, drive, brake, hitch / kDeg);
     // Reverse gear drives on the brake pedal and brakes on the gas.
     if (reverse) cmd.brake = drive, cmd.throttle = brake;
     else cmd.throttle = drive, cmd.brake = brake;

@@ -21,6 +21,7 @@
 
 class GameObject;
 class LevelContent;
+struct LevelDef;
 class World;
 
 /// What the driver wants this frame: the same pedals, joystick and handbrake a player has.
@@ -55,6 +56,15 @@ public:
     double longestPlanMs() const { return longestPlanMs_; }
     /// The plan being driven.
     const std::vector<PlannedPoint>& plan() const { return plan_; }
+    /// The truck as measured for planning (once it has driven), and its rear axle along its body (m).
+    const PlannerVehicle& vehicle() const { return vehicle_; }
+    bool measured() const { return measured_; }
+    float rearZ() const { return rearZ_; }
+
+    /// The course of a parking level for the planner: its hurdles, the yard, and the gate while shut.
+    static PlannerCourse CourseOf(const LevelDef& def, bool gateShut);
+    /// Where a plan ends: the scan zone (`zone`, when the level has a scan) or the bay.
+    static PlannerGoal GoalOf(const LevelDef& def, bool zone);
 
 private:
     enum class Stage { ToZone, InScan, ToBay };

@@ -20,7 +20,7 @@ float Wrap(float a) {
 
 /// Clearance grid: exact distance to the nearest hurdle at each cell centre, capped.
 constexpr float kCell = 0.1f;
-constexpr float kCap = 3.0f;
+constexpr float kCap = 2.6f;
 /// A query between cell centres is at most this much nearer to a hurdle than its cell's value.
 constexpr float kCellSlack = kCell * 0.7072f;
 
@@ -33,9 +33,9 @@ constexpr float kStep = 1.6f;
 constexpr float kCheckStep = 0.3f;
 /// Beyond the course's hurdles, start and goal, the search looks this far (m).
 constexpr float kRegionMargin = 25;
-constexpr size_t kBudget = 120000;
+constexpr size_t kBudget = 60000;
 /// Heuristic weight (a little greedy: plans come fast and are still short).
-constexpr float kGreed = 1.6f;
+constexpr float kGreed = 3.0f;
 
 /// Costs, in metres of forward driving.
 constexpr float kReverseFactor = 1.6f, kTrailerReverseFactor = 4.0f;
@@ -62,18 +62,6 @@ void CoverBox(float back, float front, float width, std::vector<Circle>& out) {
     const float r = std::hypot(width * 0.5f, seg * 0.5f);
     for (int i = 0; i < n; ++i) out.push_back({back + seg * (static_cast<float>(i) + 0.5f), r});
 }
-
-float ObstacleDistance(const PlannerObstacle& o, float x, float z) {
-    const float dx = x - o.centre.x, dz = z - o.centre.z;
-    if (o.round) return std::hypot(dx, dz) - o.halfX;
-    const float s = std::sin(o.heading), c = std::cos(o.heading);
-    // Local frame: across (right) and along the heading.
-    const float lx = dx * c - dz * s, lz = dx * s + dz * c;
-    const float qx = std::fabs(lx) - o.halfX, qz = std::fabs(lz) - o.halfZ;
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qz, 0.0f));
-    return outside + std::min(std::max(qx, qz), 0.0f);
-}
-
 
 float Mod2Pi(float a) {
     a = std::fmod(a, kTwoPi);
@@ -192,12 +180,22 @@ ParkingPlanner::ParkingPlanner(const PlannerCourse& course, const PlannerVehicle
         const int x1 = std::min(f.nx - 1, static_cast<int>((o.centre.x + r - f.minX) / kCell));
         const int z0 = std::max(0, static_cast<int>((o.centre.z - r - f.minZ) / kCell));
         const int z1 = std::min(f.nz - 1, static_cast<int>((o.centre.z + r - f.minZ) / kCell));
+        const float s = std::sin(o.heading), c = std::cos(o.heading);
         for (int iz = z0; iz <= z1; ++iz) {
             float* row = &f.d[static_cast<size_t>(iz) * static_cast<size_t>(f.nx)];
-            const float z = f.minZ + (static_cast<float>(iz) + 0.5f) * kCell;
+            const float dz = f.minZ + (static_cast<float>(iz) + 0.5f) * kCell - o.centre.z;
             for (int ix = x0; ix <= x1; ++ix) {
-                const float x = f.minX + (static_cast<float>(ix) + 0.5f) * kCell;
-                row[ix] = std::min(row[ix], ObstacleDistance(o, x, z));
+                const float dx = f.minX + (static_cast<float>(ix) + 0.5f) * kCell - o.centre.x;
+                float d;
+                if (o.round) {
+                    d = std::sqrt(dx * dx + dz * dz) - o.halfX;
+                } else {
+                    // In the hurdle's frame: across (right) and along its heading.
+                    const float qx = std::fabs(dx * c - dz * s) - o.halfX, qz = std::fabs(dx * s + dz * c) - o.halfZ;
+                    const float ox = std::max(qx, 0.0f), oz = std::max(qz, 0.0f);
+                    d = std::sqrt(ox * ox + oz * oz) + std::min(std::max(qx, qz), 0.0f);
+                }
+                row[ix] = std::min(row[ix], d);
             }
         }
     }

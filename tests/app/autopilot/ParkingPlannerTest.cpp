@@ -100,30 +100,37 @@ TEST(ParkingPlanner, TrailerSweptPathAvoidsTheCornerTheTruckCuts) {
     PlannerCourse course;
     course.minX = -20, course.maxX = 70, course.minZ = -30, course.maxZ = 60;
     course.obstacles.push_back({{24, -2}, 0, 16, 28, false});
-    const PlannerGoal bay = [] {
-        PlannerGoal g = BayAt(45, 33, 90);
-        g.length = 24;
-        g.stripOffset = 10.75f;
-        g.backIn = false;
-        return g;
-    }();
-    const PlannerPose start{3, -10, 0};
-
+    const PlannerPoint corner{8, 26};
     const ParkingPlanner truckOnly(course, Truck());
     const ParkingPlanner rig(course, Rig());
-    const auto truckPlan = truckOnly.Plan(start, 0, bay);
-    const auto rigPlan = rig.Plan(start, 0, bay);
-    ASSERT_TRUE(truckPlan);
-    ASSERT_TRUE(rigPlan);
-    EXPECT_GE(Tightest(rig, *rigPlan), ParkingPlanner::kMargin);
-    // The truck's own way, driven with the tanker behind: the tanker cuts the corner into the block.
-    float hitch = 0, least = 1e9f;
-    for (size_t i = 1; i < truckPlan->size(); ++i) {
-        hitch = FollowTrailer(rig.vehicle(), (*truckPlan)[i - 1].pose, (*truckPlan)[i].pose, hitch);
-        least = std::min(least, rig.Clearance((*truckPlan)[i].pose, hitch));
+
+    // A quarter turn at 12 m round the corner, the truck's inner side 0.6 m off it all the way:
+    // the truck clears it, the tanker dragged behind cuts into the block.
+    const float radius = 12, gap = 0.6f;
+    const float reach = (radius - Truck().width * 0.5f - gap) / std::sqrt(2.0f);
+    const float cx = corner.x + reach, cz = corner.z - reach;
+    std::vector<PlannerPose> turn;
+    for (float z = -10; z < cz; z += 0.1f) turn.push_back({cx - radius, z, 0});
+    for (float a = 0; a <= 90 * kDeg; a += 0.1f / radius)
+        turn.push_back({cx - radius * std::cos(a), cz + radius * std::sin(a), a});
+    float hitch = 0, truckLeast = 1e9f, rigLeast = 1e9f;
+    for (size_t i = 1; i < turn.size(); ++i) {
+        hitch = FollowTrailer(rig.vehicle(), turn[i - 1], turn[i], hitch);
+        truckLeast = std::min(truckLeast, truckOnly.Clearance(turn[i], 0));
+        rigLeast = std::min(rigLeast, rig.Clearance(turn[i], hitch));
     }
-    EXPECT_LT(least, 0) << "the truck's way should not suit the rig";
-    for (const PlannedPoint& p : *rigPlan) EXPECT_LE(std::fabs(p.hitchAngle), rig.vehicle().jackknife);
+    EXPECT_GE(truckLeast, ParkingPlanner::kMargin);
+    EXPECT_LT(rigLeast, 0) << "the tanker should cut the corner on the truck's line";
+
+    // The rig's own plan swings wide enough for the tanker, and never folds it.
+    PlannerGoal bay = BayAt(45, cz + radius, 90);
+    bay.length = 24;
+    bay.stripOffset = 10.75f;
+    bay.backIn = false;
+    const auto plan = rig.Plan({cx - radius, -10, 0}, 0, bay);
+    ASSERT_TRUE(plan);
+    EXPECT_GE(Tightest(rig, *plan), ParkingPlanner::kMargin);
+    for (const PlannedPoint& p : *plan) EXPECT_LE(std::fabs(p.hitchAngle), rig.vehicle().jackknife);
 }
 
 TEST(ParkingPlanner, TrailerFollowsItsKingPin) {
