@@ -339,6 +339,13 @@ void Bay(World& w, GameObject* root, const EnvironmentTerrain& t, const LevelPar
 
 // ---- hurdles ----
 
+/// Painted steel: a little of its own colour on the shaded sides, so a wall of them still reads as containers.
+MaterialRef Container(const std::string& name, Color c) {
+    MaterialRef m = Paint(name, c, 0.25f);
+    m->SetColor("_EmissionColor", {c.r * 0.22f, c.g * 0.22f, c.b * 0.22f, 1});
+    return m;
+}
+
 /// The materials of one course's hurdles, shared among them (the blinker paints a copy).
 struct HurdleKit {
     MaterialRef orange = Paint("ConeOrange", {1.0f, 0.42f, 0.05f, 1}, 0.3f);
@@ -349,11 +356,11 @@ struct HurdleKit {
     MaterialRef glass = Paint("CarGlass", {0.12f, 0.16f, 0.22f, 1}, 0.8f);
     MaterialRef lamp = Paint("CarLamp", {1.0f, 0.95f, 0.75f, 1});
     MaterialRef tail = Paint("CarTail", {0.8f, 0.05f, 0.05f, 1});
-    std::vector<MaterialRef> containers{Paint("ContainerBlue", {0.15f, 0.32f, 0.62f, 1}),
-                                        Paint("ContainerRed", {0.62f, 0.16f, 0.12f, 1}),
-                                        Paint("ContainerGreen", {0.16f, 0.45f, 0.25f, 1}),
-                                        Paint("ContainerOrange", {0.85f, 0.45f, 0.1f, 1}),
-                                        Paint("ContainerGrey", {0.6f, 0.62f, 0.62f, 1})};
+    std::vector<MaterialRef> containers{Container("ContainerBlue", {0.18f, 0.36f, 0.68f, 1}),
+                                        Container("ContainerRed", {0.7f, 0.2f, 0.14f, 1}),
+                                        Container("ContainerGreen", {0.2f, 0.52f, 0.3f, 1}),
+                                        Container("ContainerOrange", {0.9f, 0.5f, 0.12f, 1}),
+                                        Container("ContainerGrey", {0.62f, 0.64f, 0.64f, 1})};
     std::vector<MaterialRef> cars{Paint("CarSilver", {0.7f, 0.72f, 0.75f, 1}, 0.7f),
                                   Paint("CarRed", {0.7f, 0.1f, 0.1f, 1}, 0.7f),
                                   Paint("CarBlue", {0.15f, 0.3f, 0.7f, 1}, 0.7f),
@@ -483,6 +490,7 @@ GameObject* Guard(World& w, GameObject* root, const EnvironmentTerrain& t, const
     GameObject* guard = Marker(w, root, "SecurityGuard", t, start, 0);
     const MaterialRef uniform = Paint("GuardUniform", {0.12f, 0.17f, 0.32f, 1});
     const MaterialRef vest = Paint("GuardVest", {0.85f, 1.0f, 0.15f, 1});
+    vest->SetColor("_EmissionColor", {0.35f, 0.4f, 0.05f, 1});  // high-visibility, even on his shaded side
     const MaterialRef skin = Paint("GuardSkin", {0.85f, 0.66f, 0.5f, 1});
     const MaterialRef boots = Paint("GuardBoots", {0.06f, 0.06f, 0.06f, 1});
     const MeshRef leg = Shape(PrimitiveType::Box, {0.17f, 0.85f, 0.2f});
