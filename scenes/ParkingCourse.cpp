@@ -638,9 +638,9 @@ ParkingCameras BuildParkingCameras(World& w) {
     view(out.killCam, "KillCamera", {10, 6.5f, -3}, {0, 0.8f, -2.5f});
     out.killCam->AddComponent<KillCamView>();
     out.killCam->SetActive(false);
-    // Behind and beside the far end of the bay, high enough to see over a tanker; the constraint turns it.
+    // Beside the bay and above it, far enough out to take in a tanker too; the constraint turns it.
     out.parkingEndCamera = w.CreateGameObject("parkingEndCamera");
-    GameObject* end = view(out.parkingEndCamera, "EndCamera", {7, 6, -12}, {0, 0, -4});
+    GameObject* end = view(out.parkingEndCamera, "EndCamera", {11, 7.5f, -7}, {0, 0, -5});
     end->AddComponent<LookAtConstraint>();
     out.parkingEndCamera->SetActive(false);
     w.CreateGameObject("OnBlink")->AddComponent<OnBlink>();
