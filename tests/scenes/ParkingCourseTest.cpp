@@ -4,6 +4,7 @@
 
 #include "scenes/ParkingCourse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -181,6 +182,7 @@ TEST_F(ParkingCourseTest, TheScanHoldsTheTruckTheGuardStopsWherePausedAndTheGate
     EXPECT_FALSE(scan->image->gameObject().activeSelf());
     EXPECT_TRUE(ChildAt(course->scanZone.get(), 0)->activeSelf()) << "the scanner works";
     EXPECT_TRUE(boom->blocker->enabled()) << "the lane is shut during the scan";
+    EXPECT_EQ(course->gate->GetComponentInChildren<ParkingHurdle>(), nullptr) << "the gate stops, it does not fail";
 
     // At waypoint 1 (a pause of 1.5 s) he stands; then walks on.
     ASSERT_TRUE(w.RunUntil([&] { return path->currentWaypoint() == 2; }, FramesIn(20)));
@@ -217,6 +219,11 @@ TEST_F(ParkingCourseTest, ArrivingInTheBuiltBayFreezesTheTruckAndShowsTheWinFour
     EXPECT_FALSE(handler->arrows->activeSelf());
     EXPECT_TRUE(handler->confetti->activeSelf());
     EXPECT_TRUE(cameras.parkingEndCamera->activeSelf());
+    w.RunFor(0.5);
+    float highest = 0;
+    for (int i = 0; i < handler->confetti->transform().childCount(); ++i)
+        highest = std::max(highest, handler->confetti->transform().GetChild(i)->localPosition().y);
+    EXPECT_GT(highest, 1.0f) << "the confetti bursts up";
     EXPECT_FALSE(driveCamera->activeSelf());
     ASSERT_TRUE(w.RunUntil([&] { return ui->levelComplete; }, FramesIn(6)));
     EXPECT_NEAR(w.time().time() - arrived, 4, 0.1);
