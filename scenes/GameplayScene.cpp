@@ -29,6 +29,7 @@
 #include "scenes/CameraRigPrefab.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/LevelContent.h"
+#include "scenes/ParkingCourse.h"
 #include "scenes/VehiclePrefabs.h"
 #include "scenes/content/ContentCache.h"
 #include "sdk/minimap/MiniMap.h"
@@ -277,7 +278,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         });
         if (finalPoint) finalPoint->SetActive(false);
     }
-    if (def.parkingSpot) c->parkingSpot = Marker(w, root, "ParkingSpot", t, def.parkingSpot->at, 0);
+    BuildParkingCourse(w, def, t, root, *c, refs.drive_canvas.get());
     if (!def.coins.empty()) {
         c->coins = w.CreateGameObject("Coins", root);
         for (size_t i = 0; i < def.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, def.coins[i]);
@@ -368,6 +369,8 @@ namespace {
 LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
     GameObject* rig = scene.refs.drive_camera.get();
     scene.screens = BuildGameplayScreens(w, scene.drive);
+    // The parking views and the blinker; every mode has them, only parking levels switch them on.
+    const ParkingCameras cameras = BuildParkingCameras(w);
 
     GameObject* go = w.CreateGameObject("LevelManger");
     go->SetActive(false);
@@ -381,6 +384,8 @@ LevelManger* AddLevelManger(World& w, GameplayScene& scene) {
         m.AllCoins = scene.AllCoins;
         m.carPositionFreeMode = scene.carPositionFreeMode;
         m.freemode = scene.freemode;
+        m.killCam = cameras.killCam;
+        m.parkingEndCamera = cameras.parkingEndCamera;
     });
     go->SetActive(true);
     // After the spawn: the rig's cameras take the manager's vehicle when enabled.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot/ParkingDriver.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -118,6 +119,7 @@ void Autopilot::OnSceneLoaded(const std::string& /*scene*/) {
     levelCoins_.clear();
     nextLook_ = 0;
     menus_.Reset();
+    if (parking_) parking_->Reset();
 }
 
 const LevelContent* Autopilot::Level() const {
@@ -414,6 +416,7 @@ void Autopilot::Drive() {
     GameObject* truck = manager ? manager->selectPlayer.get() : nullptr;
     const VehicleController* vc = truck ? truck->GetComponent<VehicleController>() : nullptr;
     const Rigidbody* body = truck ? truck->GetComponent<Rigidbody>() : nullptr;
+    if (const LevelContent* level = Level(); level && level->def.parkingSpot && truck) return DriveParking(*truck, *level);
     const bool parked = body && body->isKinematic();  // a station or the game holds it in place
     if (parked && truck->activeInHierarchy()) {
         // Held in place: by a station (the fill button down, and the press-to-start one pressed
@@ -542,4 +545,18 @@ void Autopilot::Drive() {
         stillSince_ = -1;
     }
     Feed(throttle, brake, steer, false, false, false);
+}
+
+void Autopilot::DriveParking(GameObject& truck, const LevelContent& level) {
+    const VehicleController* vc = truck.GetComponent<VehicleController>();
+    // Frozen on the spot or on a hurdle: nothing left to drive.
+    if (!truck.activeInHierarchy() || !vc || !vc->enabled()) {
+        goalName_.clear();
+        Release();
+        return;
+    }
+    if (!parking_) parking_ = std::make_unique<ParkingDriver>(world_);
+    const ParkingCommand c = parking_->Drive(truck, level);
+    goalName_ = parking_->goal();
+    Feed(c.throttle, c.brake, c.steer, c.handbrake, false, false);
 }

@@ -27,6 +27,10 @@
 // game ("ResumeButton"). In a campaign it goes on from the complete screen
 // with "NextButton"; otherwise it never presses a result screen's buttons.
 //
+// Parking courses: it plans its way round the hurdles into the bay (through
+// the security scan first, when there is one) and drives it slowly forwards and
+// backwards (see ParkingDriver.h).
+//
 // Menus: in "MenuScene" it finds its way to the newest unlocked level of the
 // saved mode (see MenuPilot.h). On the splash it waits, as a player does.
 //
@@ -34,6 +38,7 @@
 // presses nothing; at the window (where adverts wait for their close button)
 // it closes one as soon as the button works, a rewarded video once watched.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,7 @@
 class GameObject;
 class LevelContent;
 class LineRenderer;
+class ParkingDriver;
 class World;
 
 class Autopilot {
@@ -82,6 +88,8 @@ public:
     /// Plans made from the mini-map's route line, and in all.
     int linePlans() const { return linePlans_; }
     int plans() const { return plans_; }
+    /// The parking driver (parking courses), once one was driven.
+    const ParkingDriver* parking() const { return parking_.get(); }
 
 private:
     struct Goal {
@@ -97,6 +105,8 @@ private:
 
     /// Drives the level in play (the gameplay scene).
     void Drive();
+    /// Drives a parking course.
+    void DriveParking(GameObject& truck, const LevelContent& level);
     /// A full-screen advert is up: true while it stands in the way.
     bool WatchAdvert();
     /// A new scene: nothing of the last one's plans or holds carries over.
@@ -166,4 +176,5 @@ private:
     bool campaign_ = false;
     MenuPilot menus_;
     int sceneSub_ = 0;
+    std::unique_ptr<ParkingDriver> parking_;
 };

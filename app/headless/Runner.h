@@ -85,6 +85,12 @@ struct RunOptions {
         o.autopilot = true;
         return o;
     }
+    /// Parking course `number` with the first truck, driven by the autopilot.
+    static RunOptions AutopilotParking(int number) {
+        RunOptions o = AutopilotLevel(number);
+        o.mode = kModeParking;
+        return o;
+    }
 };
 
 /// One level of a run, as it ended.
