@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,9 @@ struct MeshBuilder {
 
 /// The fixed shapes of the hurdles, made once and shared by every course.
 struct HurdleMeshes {
-    MeshRef coneBody, coneBand, barrierBody, barrierStripes, container;
+    MeshRef coneBody, coneBand, barrierBody, barrierStripes;
+    /// The same container, each a little smaller than the one before.
+    MeshRef containers[3];
 
     static const HurdleMeshes& Get() {
         static const HurdleMeshes meshes = Make();
@@ -140,6 +143,31 @@ struct HurdleMeshes {
     }
 
 private:
+    /// A container `inset` m inside its footprint on every side and at the top: walls set in a little,
+    /// with upright ribs out to its sides.
+    static MeshRef ContainerMesh(float inset) {
+        const Vector3 c = FootprintOf(HurdleKind::Container).size - Vector3{2 * inset, inset, 2 * inset};
+        constexpr float kRib = 0.06f;
+        MeshBuilder box;
+        box.Box({0, c.y * 0.5f, 0}, {c.x - 2 * kRib, c.y, c.z - 2 * kRib});
+        const int ribs = 16;
+        for (int i = 0; i <= ribs; ++i) {
+            const float z = -c.z * 0.5f + 0.15f + (c.z - 0.3f) * float(i) / float(ribs);
+            for (float side : {-1.0f, 1.0f})
+                box.Box({side * (c.x * 0.5f - kRib * 0.5f), c.y * 0.5f, z}, {kRib, c.y - 0.1f, 0.12f});
+        }
+        for (int i = 0; i < 4; ++i) {
+            const float x = -c.x * 0.5f + 0.3f + (c.x - 0.6f) * float(i) / 3.0f;
+            box.Box({x, c.y * 0.5f, c.z * 0.5f - kRib * 0.5f}, {0.05f, c.y - 0.2f, kRib});  // the doors' bars
+            box.Box({x, c.y * 0.5f, -c.z * 0.5f + kRib * 0.5f}, {0.16f, c.y - 0.1f, kRib});
+        }
+        // Top and bottom rails.
+        for (float y : {0.08f, c.y - 0.08f})
+            for (float side : {-1.0f, 1.0f})
+                box.Box({side * (c.x * 0.5f - kRib * 0.5f), y, 0}, {kRib, 0.16f, c.z});
+        return box.Build("ContainerBody");
+    }
+
     static HurdleMeshes Make() {
         HurdleMeshes m;
         const float coneH = FootprintOf(HurdleKind::Cone).size.y;
@@ -167,27 +195,9 @@ private:
         }
         m.barrierStripes = stripes.Build("BarrierStripes");
 
-        // A container: walls set in a little, with upright ribs out to the footprint on every side.
-        const Vector3 c = FootprintOf(HurdleKind::Container).size;
-        constexpr float kRib = 0.06f;
-        MeshBuilder box;
-        box.Box({0, c.y * 0.5f, 0}, {c.x - 2 * kRib, c.y, c.z - 2 * kRib});
-        const int ribs = 16;
-        for (int i = 0; i <= ribs; ++i) {
-            const float z = -c.z * 0.5f + 0.15f + (c.z - 0.3f) * float(i) / float(ribs);
-            for (float side : {-1.0f, 1.0f})
-                box.Box({side * (c.x * 0.5f - kRib * 0.5f), c.y * 0.5f, z}, {kRib, c.y - 0.1f, 0.12f});
-        }
-        for (int i = 0; i < 4; ++i) {
-            const float x = -c.x * 0.5f + 0.3f + (c.x - 0.6f) * float(i) / 3.0f;
-            box.Box({x, c.y * 0.5f, c.z * 0.5f - kRib * 0.5f}, {0.05f, c.y - 0.2f, kRib});  // the doors' bars
-            box.Box({x, c.y * 0.5f, -c.z * 0.5f + kRib * 0.5f}, {0.16f, c.y - 0.1f, kRib});
-        }
-        // Top and bottom rails.
-        for (float y : {0.08f, c.y - 0.08f})
-            for (float side : {-1.0f, 1.0f})
-                box.Box({side * (c.x * 0.5f - kRib * 0.5f), y, 0}, {kRib, 0.16f, c.z});
-        m.container = box.Build("ContainerBody");
+        // Walls of containers overlap where their length does not divide the wall: neighbours are drawn a
+        // centimetre or two apart in size, so no two faces share a plane and fight over the same pixels.
+        for (size_t v = 0; v < std::size(m.containers); ++v) m.containers[v] = ContainerMesh(0.012f * float(v));
         return m;
     }
 };
@@ -406,7 +416,7 @@ void HurdleLook(World& w, GameObject* go, HurdleKind kind, int n, const HurdleKi
             Part(w, go, "Foot", k.bollardFoot, k.black, {0, 0.02f, 0});
             break;
         case HurdleKind::Container:
-            Body(go, m.container, k.containers[size_t(n) % k.containers.size()]);
+            Body(go, m.containers[size_t(n) % std::size(m.containers)], k.containers[size_t(n) % k.containers.size()]);
             break;
         case HurdleKind::Vehicle: {
             Part(w, go, "Body", k.carBody, k.cars[size_t(n) % k.cars.size()], {0, 0.62f, 0});

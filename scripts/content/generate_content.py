@@ -429,6 +429,8 @@ def challange_level(n):
 
 PIECE_LENGTH = {"container": 6.06, "barrier": 2.0}
 PIECE_THICKNESS = {"container": 2.44, "barrier": 0.6}
+WALL_SLACK = 0.3  # m a wall may stop short of its ends
+STAGGER = 0.15  # m a wall's closing piece stands back from the line
 PARKING_LOW_SPEED_ANGLE = 25  # the mode adds 10 more: about 35 degrees, a turning radius near 7 m
 PARKING_SPEED_KMH = 6.0  # a careful slow drive, for the time allowance
 GUARD_SPEED = 1.0  # m/s, a slow walk, for the time allowance
@@ -466,18 +468,33 @@ class Course:
 
     def wall(self, kind, x0, z0, x1, z1, gap=0.0, outward=0.0):
         """A line of pieces from (x0, z0) to (x1, z1), end to end (`gap` m apart), shifted
-        `outward` times half its thickness to its left, so one face lies on the line."""
+        `outward` times half its thickness to its left, so one face lies on the line.
+
+        Pieces never stand inside each other along the line: the whole pieces that fit go end to
+        end from the start; a remainder of more than WALL_SLACK is closed by one more piece, flush
+        with the end and set STAGGER further back from the line, so from the lane it reads as a
+        container standing behind its neighbour instead of two fighting over the same face."""
         length = math.hypot(x1 - x0, z1 - z0)
-        pitch = PIECE_LENGTH[kind] + gap
-        n = max(1, int(math.ceil((length - PIECE_LENGTH[kind]) / pitch - 1e-6)) + 1)
+        piece = PIECE_LENGTH[kind]
+        pitch = piece + gap
         d = ((x1 - x0) / length, (z1 - z0) / length)
         left = (-d[1], d[0])
         off = outward * PIECE_THICKNESS[kind] * 0.5
+        back = math.copysign(STAGGER, outward) if outward else STAGGER
         yaw = heading(*d) + (90.0 if kind == "barrier" else 0.0)
-        span = length - PIECE_LENGTH[kind]
-        for i in range(n):
-            s = PIECE_LENGTH[kind] * 0.5 + (span * i / (n - 1) if n > 1 else span * 0.5)
-            self.add(kind, x0 + d[0] * s + left[0] * off, z0 + d[1] * s + left[1] * off, yaw)
+        n = int(math.floor((length + gap) / pitch + 1e-6))
+        placed = []  # (distance along the line, sideways offset)
+        if n == 0:
+            placed.append((length * 0.5, off))
+        else:
+            rest = length - (n * pitch - gap)
+            # A sliver left open at the ends is narrower than anything that could pass.
+            shift = rest * 0.5 if rest <= WALL_SLACK else 0.0
+            placed += [(shift + piece * 0.5 + i * pitch, off) for i in range(n)]
+            if rest > WALL_SLACK:
+                placed.append((length - piece * 0.5, off + back))
+        for s, side in placed:
+            self.add(kind, x0 + d[0] * s + left[0] * side, z0 + d[1] * s + left[1] * side, yaw)
 
     def row(self, kind, x0, z0, x1, z1, step):
         """Cones or bollards from (x0, z0) to (x1, z1), about `step` m apart."""
