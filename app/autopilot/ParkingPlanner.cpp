@@ -44,6 +44,8 @@ constexpr float kSteerCost = 0.08f, kSteerChangeCost = 0.3f;
 /// Less clearance than this (m) costs extra, to keep to the middle of a gap.
 constexpr float kComfort = 1.0f;
 constexpr float kTightCost = 1.2f;
+/// The same for the heuristic's grid, per metre short of the vehicle's half width and the comfort.
+constexpr float kGridTight = 1.0f;
 
 /// Goal: the pose that may drive straight in (heading and across the bay's axis).
 constexpr float kGoalHeading = 5 * kPi / 180;
@@ -300,15 +302,17 @@ struct ParkingPlanner::Search {
         rnx = std::max(1, static_cast<int>(std::ceil((rmaxX - rminX) / kLattice)));
         rnz = std::max(1, static_cast<int>(std::ceil((rmaxZ - rminZ) / kLattice)));
         toGoal.assign(static_cast<size_t>(rnx) * static_cast<size_t>(rnz), std::numeric_limits<float>::infinity());
-        std::vector<uint8_t> open(toGoal.size(), 0);
+        std::vector<float> clear(toGoal.size(), 0);
         // Every free pose keeps its reference point this clear (less the cell's own size): a cell
         // the grid cannot reach is one no plan reaches.
         const float need = v.width * 0.5f - kLattice * 0.71f;
         for (int iz = 0; iz < rnz; ++iz)
             for (int ix = 0; ix < rnx; ++ix)
-                open[static_cast<size_t>(iz * rnx + ix)] =
+                clear[static_cast<size_t>(iz * rnx + ix)] =
                     planner.field_->At(rminX + (static_cast<float>(ix) + 0.5f) * kLattice,
-                                       rminZ + (static_cast<float>(iz) + 0.5f) * kLattice) >= need;
+                                       rminZ + (static_cast<float>(iz) + 0.5f) * kLattice);
+        // Narrow ground costs more, as in the search: the estimate leads through the middle of gaps.
+        const float roomy = v.width * 0.5f + kComfort;
         using Item = std::pair<float, int>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
         auto seed = [&](float x, float z) {
@@ -339,8 +343,8 @@ struct ParkingPlanner::Search {
                 const int nx = cx + dx[k], nz = cz + dz[k];
                 if (nx < 0 || nz < 0 || nx >= rnx || nz >= rnz) continue;
                 const size_t n = static_cast<size_t>(nz * rnx + nx);
-                if (!open[n]) continue;
-                const float nd = d + w[k] * kLattice;
+                if (clear[n] < need) continue;
+                const float nd = d + w[k] * kLattice * (1 + kGridTight * std::max(0.0f, roomy - clear[n]));
                 if (nd < toGoal[n]) toGoal[n] = nd, queue.push({nd, static_cast<int>(n)});
             }
         }
