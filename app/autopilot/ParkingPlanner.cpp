@@ -51,6 +51,8 @@ constexpr float kGridTight = 1.0f;
 constexpr float kGoalHeading = 5 * kPi / 180;
 constexpr float kGoalAcross = 0.35f;
 constexpr float kGoalRunIn = 16;
+/// The straight run into the bay is tried from this close (m).
+constexpr float kShotReach = 20, kShotTurn = 100 * kPi / 180;
 
 struct Circle {
     float along, radius;
@@ -458,7 +460,9 @@ struct ParkingPlanner::Search {
         for (int i = 0; i < 2; ++i) {
             if (!finalOk[i]) continue;
             const PlannerPose& f = finals[i];
-            if (std::hypot(f.x - p.x, f.z - p.z) > 40) continue;
+            // Facing well away from the bay, a curve into it would be a loop: the search's business.
+            if (std::hypot(f.x - p.x, f.z - p.z) > kShotReach || std::fabs(Wrap(p.heading - f.heading)) > kShotTurn)
+                continue;
             const bool reverse = i == 1;
             for (float runIn : {v.trailer ? 14.0f : 9.0f, 4.0f}) {
                 const PlannerPose pre{f.x - bs * runIn, f.z - bc * runIn, f.heading};
