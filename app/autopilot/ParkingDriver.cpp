@@ -28,7 +28,7 @@ constexpr double kSettleSeconds = 0.6;
 /// Between two plans at least (s of game time), and how long it may stand still asking to move.
 constexpr double kReplanPause = 0.8, kStuckSeconds = 3;
 /// The plan's lock is a little less than the truck's: room to steer back onto it.
-constexpr float kLockShare = 0.95f;
+constexpr float kLockShare = 0.88f;
 /// Look-ahead of the pursuit (m): a base and a share of the speed (per m/s).
 constexpr float kLookBase = 2.6f, kLookPerSpeed = 0.5f;
 /// Heading off the plan by more than this (radians) calls for a new plan.
