@@ -74,7 +74,8 @@ private:
     PlannerPose Pose(GameObject& truck) const;
     float Hitch(GameObject& truck) const;
     ParkingCommand Stop() const;
-    ParkingCommand Follow(GameObject& truck, PlannerPose pose, float hitch, float speed, const LevelContent& level);
+    /// Pure pursuit along the plan from `pose` at `speed` (km/h, signed).
+    ParkingCommand Follow(PlannerPose pose, float speed);
 
     World& world_;
     std::string goal_;

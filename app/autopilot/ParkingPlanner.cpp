@@ -268,17 +268,17 @@ struct ParkingPlanner::Search {
     float H(const PlannerPose& p) const {
         const int cell = Cell(p.x, p.z);
         float h = cell >= 0 ? toGoal[static_cast<size_t>(cell)] : std::numeric_limits<float>::infinity();
-        float euclid = 1e30f, turn = 0;
-        for (int i = 0; i < 2; ++i) {
-            if (!finalOk[i] && goal.kind == PlannerGoal::Kind::Bay) continue;
-            const PlannerPose& fp = finals[i];
-            const float e = std::hypot(p.x - fp.x, p.z - fp.z);
-            if (e < euclid) euclid = e, turn = std::fabs(Wrap(p.heading - fp.heading));
+        if (goal.kind == PlannerGoal::Kind::Zone) {
+            // The reference point may stop anywhere round the zone's centre within the truck's reach.
+            const float reach = (v.front + v.back) * 0.5f + 0.5f * std::max(goal.width, goal.length);
+            const float e = std::max(0.0f, std::hypot(p.x - goal.centre.x, p.z - goal.centre.z) - reach);
+            return std::isfinite(h) ? std::max(h, e) : e * 1.5f + 20;
         }
-        (void)turn;
+        float euclid = 1e30f;
+        for (int i = 0; i < 2; ++i)
+            if (finalOk[i]) euclid = std::min(euclid, std::hypot(p.x - finals[i].x, p.z - finals[i].z));
         if (!std::isfinite(h)) h = euclid * 1.5f + 20;
         h = std::max(h, euclid);
-        if (goal.kind != PlannerGoal::Kind::Bay) return h;
         // Lining up for the bay at the turning lock: the shortest such curve on open ground.
         float curve = 1e30f;
         for (int i = 0; i < 2; ++i) {
@@ -530,17 +530,16 @@ struct ParkingPlanner::Search {
         open.push({kGreed * H(start), 0});
         best[Key(start, hitch, 1)] = 0;
         size_t expanded = 0;
-        int found = -1, orientation = -1;
+        int found = -1;
         std::vector<PlannedPoint> runIn;
         // The start itself may already be lined up for the bay, or stand in the zone.
         while (!open.empty() && expanded < kBudget) {
-            const auto [f, index] = open.top();
+            const int index = open.top().second;
             open.pop();
             const Node node = nodes[static_cast<size_t>(index)];
-            if (f > node.g + kGreed * H(node.pose) + 1e-3f) continue;  // superseded
             ++expanded;
             if (goal.kind == PlannerGoal::Kind::Zone ? InZone(node.pose)
-                                                     : (orientation = LinedUp(node.pose, node.hitch, &runIn)) >= 0 ||
+                                                     : LinedUp(node.pose, node.hitch, &runIn) >= 0 ||
                                                            Shot(node.pose, node.hitch, runIn)) {
                 found = index;
                 break;
@@ -586,7 +585,6 @@ struct ParkingPlanner::Search {
         }
         out.front().reverse = out.size() > 1 && out[1].reverse;
         out.insert(out.end(), runIn.begin(), runIn.end());
-        (void)orientation;
         return out;
     }
 };
