@@ -356,7 +356,9 @@ void Runner::WatchLevel() {
         }
 
     // The level timer ran out (it fails the level itself, with its own headline).
-    if (levelTimer_ && Timer::isTimeOver && !timeUpSeen_) {
+    // A flag still up from the last level (its timer not started yet) is no news: only one raised here.
+    if (!Timer::isTimeOver) timeOverStale_ = false;
+    if (levelTimer_ && Timer::isTimeOver && !timeOverStale_ && !timeUpSeen_) {
         timeUpSeen_ = true;
         Event("time up: the level timer ran out");
     }
@@ -421,6 +423,7 @@ void Runner::FindObjectives() {
     // Timer's flag outlives its scene; it only speaks for a level whose timer runs.
     const Timer* timer = world_.FindObjectOfType<Timer>();
     levelTimer_ = timer && timer->enabled() && RulesOfStored(mode_).hasLevelTimer;
+    timeOverStale_ = Timer::isTimeOver;
     const LevelManger* manager = LevelManger::instance.get();
     const LevelProperties* props = manager ? manager->CurrentLevelProperties.get() : nullptr;
     if (!props) return;

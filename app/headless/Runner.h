@@ -257,6 +257,8 @@ private:
     std::string failHeadline_;
     /// The level has a Timer whose time-up counts (objective and parking levels).
     bool levelTimer_ = false;
+    /// Timer's flag was up when the level started: left from the level before, until it drops.
+    bool timeOverStale_ = false;
     bool timeUpSeen_ = false;
     /// A result ends the run once its screen has settled (until this real time).
     bool settling_ = false;
