@@ -285,7 +285,10 @@ GameObject* Confetti(World& w, GameObject* spot, const LevelParkingSpotDef& bay)
                              {0.25f, 0.5f, 1.0f, 1},  {0.9f, 0.35f, 0.9f, 1}, {1, 1, 1, 1}};
     const MeshRef bit = Shape(PrimitiveType::Box, {0.22f, 0.02f, 0.14f});
     std::vector<MaterialRef> mats;
-    for (const Color& c : colours) mats.push_back(Paint("Confetti", c));
+    for (const Color& c : colours) {
+        mats.push_back(Paint("Confetti", c));
+        mats.back()->shader = "Unlit/Color";  // bright from every side as they spin
+    }
     for (int i = 0; i < 48; ++i) Part(w, go, "Bit", bit, mats[size_t(i) % mats.size()]);
     go->AddComponent<ConfettiBurst>();
     go->SetActive(false);
@@ -336,6 +339,13 @@ void Bay(World& w, GameObject* root, const EnvironmentTerrain& t, const LevelPar
 
 // ---- hurdles ----
 
+/// Painted steel: a little of its own colour on the shaded sides, so a wall of them still reads as containers.
+MaterialRef Container(const std::string& name, Color c) {
+    MaterialRef m = Paint(name, c, 0.25f);
+    m->SetColor("_EmissionColor", {c.r * 0.22f, c.g * 0.22f, c.b * 0.22f, 1});
+    return m;
+}
+
 /// The materials of one course's hurdles, shared among them (the blinker paints a copy).
 struct HurdleKit {
     MaterialRef orange = Paint("ConeOrange", {1.0f, 0.42f, 0.05f, 1}, 0.3f);
@@ -346,11 +356,11 @@ struct HurdleKit {
     MaterialRef glass = Paint("CarGlass", {0.12f, 0.16f, 0.22f, 1}, 0.8f);
     MaterialRef lamp = Paint("CarLamp", {1.0f, 0.95f, 0.75f, 1});
     MaterialRef tail = Paint("CarTail", {0.8f, 0.05f, 0.05f, 1});
-    std::vector<MaterialRef> containers{Paint("ContainerBlue", {0.15f, 0.32f, 0.62f, 1}),
-                                        Paint("ContainerRed", {0.62f, 0.16f, 0.12f, 1}),
-                                        Paint("ContainerGreen", {0.16f, 0.45f, 0.25f, 1}),
-                                        Paint("ContainerOrange", {0.85f, 0.45f, 0.1f, 1}),
-                                        Paint("ContainerGrey", {0.6f, 0.62f, 0.62f, 1})};
+    std::vector<MaterialRef> containers{Container("ContainerBlue", {0.18f, 0.36f, 0.68f, 1}),
+                                        Container("ContainerRed", {0.7f, 0.2f, 0.14f, 1}),
+                                        Container("ContainerGreen", {0.2f, 0.52f, 0.3f, 1}),
+                                        Container("ContainerOrange", {0.9f, 0.5f, 0.12f, 1}),
+                                        Container("ContainerGrey", {0.62f, 0.64f, 0.64f, 1})};
     std::vector<MaterialRef> cars{Paint("CarSilver", {0.7f, 0.72f, 0.75f, 1}, 0.7f),
                                   Paint("CarRed", {0.7f, 0.1f, 0.1f, 1}, 0.7f),
                                   Paint("CarBlue", {0.15f, 0.3f, 0.7f, 1}, 0.7f),
@@ -369,17 +379,23 @@ struct HurdleKit {
     MeshRef carLamp = Shape(PrimitiveType::Box, {0.4f, 0.14f, 0.04f});
 };
 
+/// Draws `mesh` on the hurdle's own object: one object fewer for the kinds whose body stands at its origin.
+void Body(GameObject* go, const MeshRef& mesh, const MaterialRef& mat) {
+    go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = mesh; });
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+}
+
 void HurdleLook(World& w, GameObject* go, HurdleKind kind, int n, const HurdleKit& k) {
     const HurdleMeshes& m = HurdleMeshes::Get();
-    // The first part drawn is the one the blinker paints: the body of each kind.
+    // The first renderer in the hurdle is the one the blinker paints: the body of each kind.
     switch (kind) {
         case HurdleKind::Cone:
-            Part(w, go, "Body", m.coneBody, k.orange);
+            Body(go, m.coneBody, k.orange);
             Part(w, go, "Band", m.coneBand, k.white);
             Part(w, go, "Base", k.coneBase, k.orange, {0, 0.02f, 0});
             break;
         case HurdleKind::Barrier:
-            Part(w, go, "Body", m.barrierBody, k.white);
+            Body(go, m.barrierBody, k.white);
             Part(w, go, "Stripes", m.barrierStripes, k.red);
             break;
         case HurdleKind::Bollard:
@@ -390,7 +406,7 @@ void HurdleLook(World& w, GameObject* go, HurdleKind kind, int n, const HurdleKi
             Part(w, go, "Foot", k.bollardFoot, k.black, {0, 0.02f, 0});
             break;
         case HurdleKind::Container:
-            Part(w, go, "Body", m.container, k.containers[size_t(n) % k.containers.size()]);
+            Body(go, m.container, k.containers[size_t(n) % k.containers.size()]);
             break;
         case HurdleKind::Vehicle: {
             Part(w, go, "Body", k.carBody, k.cars[size_t(n) % k.cars.size()], {0, 0.62f, 0});
@@ -474,6 +490,7 @@ GameObject* Guard(World& w, GameObject* root, const EnvironmentTerrain& t, const
     GameObject* guard = Marker(w, root, "SecurityGuard", t, start, 0);
     const MaterialRef uniform = Paint("GuardUniform", {0.12f, 0.17f, 0.32f, 1});
     const MaterialRef vest = Paint("GuardVest", {0.85f, 1.0f, 0.15f, 1});
+    vest->SetColor("_EmissionColor", {0.35f, 0.4f, 0.05f, 1});  // high-visibility, even on his shaded side
     const MaterialRef skin = Paint("GuardSkin", {0.85f, 0.66f, 0.5f, 1});
     const MaterialRef boots = Paint("GuardBoots", {0.06f, 0.06f, 0.06f, 1});
     const MeshRef leg = Shape(PrimitiveType::Box, {0.17f, 0.85f, 0.2f});
@@ -618,12 +635,12 @@ ParkingCameras BuildParkingCameras(World& w) {
     };
     // From the side of the touch and above it: the hurdle and the truck's nose side by side.
     out.killCam = w.CreateGameObject("killCam");
-    view(out.killCam, "KillCamera", {8.5f, 5.5f, -2.5f}, {0, 0.6f, -2.0f});
+    view(out.killCam, "KillCamera", {10, 6.5f, -3}, {0, 0.8f, -2.5f});
     out.killCam->AddComponent<KillCamView>();
     out.killCam->SetActive(false);
-    // Behind and beside the far end of the bay, high enough to see over a tanker; the constraint turns it.
+    // Beside the bay and above it, far enough out to take in a tanker too; the constraint turns it.
     out.parkingEndCamera = w.CreateGameObject("parkingEndCamera");
-    GameObject* end = view(out.parkingEndCamera, "EndCamera", {7, 6, -12}, {0, 0, -4});
+    GameObject* end = view(out.parkingEndCamera, "EndCamera", {11, 7.5f, -7}, {0, 0, -5});
     end->AddComponent<LookAtConstraint>();
     out.parkingEndCamera->SetActive(false);
     w.CreateGameObject("OnBlink")->AddComponent<OnBlink>();

@@ -59,7 +59,8 @@ void Extent(const Rect& r, float& ex, float& ez) {
 
 bool Overlap(const Rect& a, const Rect& b) {
     // Separating axes: the two frames' axes.
-    const float axes[4][2] = {{a.f.rightX, a.f.rightZ}, {a.f.fwdX, a.f.fwdZ}, {b.f.rightX, b.f.rightZ}, {b.f.fwdX, b.f.fwdZ}};
+    const float axes[4][2] = {
+        {a.f.rightX, a.f.rightZ}, {a.f.fwdX, a.f.fwdZ}, {b.f.rightX, b.f.rightZ}, {b.f.fwdX, b.f.fwdZ}};
     const float dx = b.f.cx - a.f.cx, dz = b.f.cz - a.f.cz;
     for (const auto& ax : axes) {
         const float ra = a.hx * std::abs(a.f.rightX * ax[0] + a.f.rightZ * ax[1]) +
@@ -131,6 +132,14 @@ public:
         return false;
     }
 
+    /// Blocks the cells within `radius` of the grid's edges.
+    void BlockBorder(float radius) {
+        const int band = static_cast<int>(std::ceil(radius / kCourseCell - 0.5f));
+        for (int z = 0; z < h_; ++z)
+            for (int x = 0; x < w_; ++x)
+                if (x < band || z < band || x >= w_ - band || z >= h_ - band) blocked_[Cell(x, z)] = 1;
+    }
+
     bool Free(const Vector3& p) const {
         int x, z;
         return CellOf(p.x, p.z, x, z) && !blocked_[Cell(x, z)];
@@ -198,7 +207,8 @@ std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const Cours
     const char* vehicle = level.properties.isTrailor ? "the truck and its trailer" : "the truck";
 
     if (!OnYard(bay, yard)) problems.push_back({"$.parkingSpot", "the bay lies off the yard"});
-    if (!OnYard(start, yard)) problems.push_back({"$.playerposition", std::string(vehicle) + " would start off the yard"});
+    if (!OnYard(start, yard))
+        problems.push_back({"$.playerposition", std::string(vehicle) + " would start off the yard"});
 
     for (size_t i = 0; i < level.hurdles.size(); ++i) {
         const Rect r = HurdleRect(level.hurdles[i]);
@@ -221,9 +231,31 @@ std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const Cours
         if (s.pauses.size() != s.path.size())
             problems.push_back({"$.scan.guard.pauses", std::to_string(s.pauses.size()) + " pauses for " +
                                                            std::to_string(s.path.size()) + " waypoints"});
-        for (size_t i = 0; i < s.pauses.size(); ++i)
-            if (s.pauses[i] < 0) problems.push_back({Index("$.scan.guard.pauses", i), "below 0"});
+        // A pause of 0 walks on; a very long one would keep the truck held past any level's clock.
+        constexpr int kLongestPause = 30;
+        for (size_t i = 0; i < s.pauses.size(); ++i) {
+            const std::string path = Index("$.scan.guard.pauses", i);
+            if (s.pauses[i] < 0) problems.push_back({path, "below 0"});
+            if (s.pauses[i] > kLongestPause)
+                problems.push_back(
+                    {path, "above " + std::to_string(kLongestPause) + " s: the truck would be held too long"});
+        }
         if (s.path.empty()) problems.push_back({"$.scan.guard.path", "the guard needs at least one waypoint"});
+        // He walks round the held truck: no waypoint inside it or inside a hurdle.
+        LevelPlacement held = s.playerPosition;
+        const Frame hf = FrameOf(held);
+        const float mid = (kCourseTruckFront + kCourseTruckBack) * 0.5f;
+        held.position.x += hf.fwdX * mid;
+        held.position.z += hf.fwdZ * mid;
+        const Rect truck = RectOf(held, kCourseVehicleWidth, kCourseTruckFront - kCourseTruckBack);
+        for (size_t i = 0; i < s.path.size(); ++i) {
+            const Vector3& p = s.path[i].position;
+            const std::string path = Index("$.scan.guard.path", i);
+            if (DistanceTo(truck, p.x, p.z) <= 0) problems.push_back({path, "inside the held truck"});
+            for (size_t h = 0; h < level.hurdles.size(); ++h)
+                if (DistanceTo(HurdleRect(level.hurdles[h]), p.x, p.z) <= 0)
+                    problems.push_back({path, "inside " + Index("$.hurdles", h)});
+        }
         if (Overlap(GateRect(s), bay)) problems.push_back({"$.scan.gate", "overlaps the parking bay"});
     }
     // The search below only means something on a sound layout.
@@ -236,18 +268,26 @@ std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const Cours
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     };
     for (const LevelHurdleDef& h : level.hurdles) include(h.at.position);
-    if (level.scan) include(level.scan->zone.at.position), include(level.scan->gate.position);
+    if (level.scan) {
+        include(level.scan->zone.at.position);
+        include(level.scan->gate.position);
+    }
+    // Without a yard to clip to, a course strewn over kilometres would make a grid too large to hold.
+    constexpr float kLargestCourse = 1000;
+    if (std::min(maxX + kGridMargin, yard.maxX) - std::max(minX - kGridMargin, yard.minX) > kLargestCourse ||
+        std::min(maxZ + kGridMargin, yard.maxZ) - std::max(minZ - kGridMargin, yard.minZ) > kLargestCourse) {
+        problems.push_back({"$", "the course spans more than " + Metres(kLargestCourse) + ": too large to check"});
+        return problems;
+    }
     Grid grid(std::max(minX - kGridMargin, yard.minX), std::max(minZ - kGridMargin, yard.minZ),
               std::min(maxX + kGridMargin, yard.maxX), std::min(maxZ + kGridMargin, yard.maxZ));
 
     const float clear = CourseClearWidth(level.properties.isTrailor);
     const float radius = clear * 0.5f;
     for (const LevelHurdleDef& h : level.hurdles) grid.Block(HurdleRect(h), radius);
-    // The yard's edges: a band outside it, as wide as the inflation.
-    const float big = 1e4f;
-    for (const Rect& edge : {Rect{{yard.minX - big, 0, 1, 0, 0, 1}, big, big}, Rect{{yard.maxX + big, 0, 1, 0, 0, 1}, big, big},
-                             Rect{{0, yard.minZ - big, 1, 0, 0, 1}, big, big}, Rect{{0, yard.maxZ + big, 1, 0, 0, 1}, big, big}})
-        grid.Block(edge, radius);
+    // The grid's edges are the yard's where it is clipped to the yard, open ground well clear of the
+    // course elsewhere: either way the vehicle keeps half its clear width off them.
+    grid.BlockBorder(radius);
 
     const Vector3 from = level.playerposition.position;
     const Vector3 to = spot.at.position;

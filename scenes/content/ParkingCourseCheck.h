@@ -17,11 +17,12 @@ struct LevelDef;
 inline constexpr float kCourseVehicleWidth = 2.6f;
 /// Kept clear on each side of the vehicle's width by the reachability search (m).
 inline constexpr float kCourseSideMargin = 0.3f;
-/// The width a coupled tanker rig sweeps: a 12 m trailer hitched near the truck's rear axle cuts
-/// inside the truck's track by about 1.2 m in the courses' gentle turns (radius ~18 m and more).
-inline constexpr float kCourseTankerWidth = kCourseVehicleWidth + 1.2f;
-/// The vehicle's box around its start marker, and the trailer's behind it (m, along the heading).
-inline constexpr float kCourseTruckFront = 4.2f, kCourseTruckBack = -4.2f, kCourseTrailerBack = -14.5f;
+/// The width a coupled tanker rig sweeps: the trailer's axles, 7.8 m behind its king pin, cut inside
+/// the truck's track by about 1.6 m in a turn of 20 m radius, the tightest the tanker courses ask for.
+inline constexpr float kCourseTankerWidth = kCourseVehicleWidth + 1.6f;
+/// The vehicle's box around its start marker, and the trailer's behind it (m, along the heading): the
+/// hitch is 1.9 m behind the marker, the tank ends 9.2 m behind its king pin.
+inline constexpr float kCourseTruckFront = 4.3f, kCourseTruckBack = -4.2f, kCourseTrailerBack = -11.5f;
 /// Cell side of the occupancy grid the search runs on (m).
 inline constexpr float kCourseCell = 0.25f;
 

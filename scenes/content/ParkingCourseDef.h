@@ -87,9 +87,10 @@ struct LevelScanDef {
     std::vector<LevelPlacement> path;
     /// Seconds the guard stands at each waypoint (one per waypoint; 0 = walks straight on).
     std::vector<float> pauses;
-    /// The gate's hinge or post, and the way the closed gate faces (a vehicle passes along it).
+    /// The middle of the gate's opening on the ground, and the way a vehicle passes through it; the
+    /// closed gate spans `gateWidth` across that way (its posts stand at +-gateWidth/2 along its right).
     LevelPlacement gate;
-    /// Gate width across the lane (m).
+    /// The opening across the lane (m).
     float gateWidth = 6;
 };
 

@@ -681,8 +681,9 @@ def scan_course(t, reverse, tanker, slalom=False):
     half = lane * 0.5
     back = -20 if tanker else -8
     # The lane in.
-    c.wall("container", -half, back, -half, gate_z - 1.22, gap=1.2, outward=1)
-    c.wall("container", half, back, half, gate_z - 1.22, gap=1.2, outward=-1)
+    fence = 2.4 if slalom else 1.2  # the long lane of the slalom is fenced more sparsely
+    c.wall("container", -half, back, -half, gate_z - 1.22, gap=fence, outward=1)
+    c.wall("container", half, back, half, gate_z - 1.22, gap=fence, outward=-1)
     if slalom:
         for i, z in enumerate((12, 23, 34)):
             x0 = -half if i % 2 == 0 else half
@@ -713,7 +714,7 @@ def scan_course(t, reverse, tanker, slalom=False):
             c.add("vehicle", off + u * (w * 0.5 + 1.6), inner + cd - 9.5, 0.0)
     guard_x = 1.25 + 1.6
     guard_front = 4.2 + 1.4
-    guard_back = -(14.5 + 1.4) if tanker else -(4.2 + 1.4)
+    guard_back = -(11.5 + 1.4) if tanker else -(4.2 + 1.4)
     path = [(-guard_x, guard_front), (guard_x, guard_front), (guard_x, guard_back), (-guard_x, guard_back),
             (-guard_x, guard_front)]
     rnd = random.Random(int(t * 100) + (7 if tanker else 0) + (3 if reverse else 0))
@@ -750,27 +751,27 @@ PARKING_COURSES = {
 
 
 def build_course(n):
-    spec = PARKING_COURSES[n]
-    kind, t = spec[0], spec[1]
+    layout = PARKING_COURSES[n]
+    kind, t = layout[0], layout[1]
     tanker = kind.startswith("tanker")
     if kind == "open":
-        c = open_bay_course(t, spec[2])
+        c = open_bay_course(t, layout[2])
     elif kind == "slalom":
-        c = slalom_course(t, spec[2])
+        c = slalom_course(t, layout[2])
     elif kind == "alley":
-        c = alley_course(t, spec[2], spec[3])
+        c = alley_course(t, layout[2], layout[3])
     elif kind == "reverse":
-        c = reverse_course(t, spec[2])
+        c = reverse_course(t, layout[2])
     elif kind == "tanker":
-        c = tanker_course(t, False, spec[2])
+        c = tanker_course(t, False, layout[2])
     elif kind == "tanker_turn":
-        c = tanker_course(t, True, spec[2])
+        c = tanker_course(t, True, layout[2])
     elif kind == "tanker_scan":
         c = scan_course(t, False, True)
     elif kind == "scan":
-        c = scan_course(t, spec[2], False)
+        c = scan_course(t, layout[2], False)
     else:
-        c = scan_course(t, spec[2], False, slalom=True)
+        c = scan_course(t, layout[2], False, slalom=True)
     return c, tanker
 
 

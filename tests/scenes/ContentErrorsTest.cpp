@@ -457,7 +457,7 @@ TEST_F(ContentFixtureTest, BadParkingCoursesNameFilePathAndProblem) {
         {"a cone in the bay", kModeParking, spot + R"(, "hurdles": [{"kind": "cone", "position": [2, 44]}])",
          "$.hurdles[0]", "overlaps the parking bay"},
         {"the bay walled off", kModeParking, spot + ", " + walled, "$.parkingSpot",
-         "cannot be reached from the start with 4.4 m of width"},
+         "cannot be reached from the start with 4.8 m of width"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,15 +472,16 @@ TEST_F(ContentFixtureTest, BadParkingCoursesNameFilePathAndProblem) {
 
     // The same pieces, sound: an opening in the box's front wall, closed by the gate.
     std::string open = walled;
-    open.replace(open.find(R"({"kind": "container", "position": [0, 32.5], "yaw": 90},)"), 57, "");
-    open.insert(open.find('[') + 1, R"({"kind": "barrier", "position": [-4.2, 32.5]}, {"kind": "barrier", "position": [4.2, 32.5]},
+    const std::string front = R"({"kind": "container", "position": [0, 32.5], "yaw": 90},)";
+    open.replace(open.find(front), front.size(), "");
+    open.insert(open.find('[') + 1, R"({"kind": "barrier", "position": [-4.2, 32.5]},
+        {"kind": "barrier", "position": [4.2, 32.5]},
         {"kind": "vehicle", "position": [12, 20], "yaw": 45}, {"kind": "bollard", "position": [-8, 10]}, )");
     std::string gated = withPauses("[0, 1.5, 2, 0]");
     gated.replace(gated.find(R"([0, 30])"), 7, "[0, 32.5]");
     gated.replace(gated.find(R"("width": 8)"), 10, R"("width": 6.4)");
-    Write("levels/parking/02.json",
-          LevelWith(kModeParking, R"("parkingSpot": {"position": [0, 40], "width": 5, "length": 11, "reverse": true}, )" +
-                                      open + ", " + gated));
+    const std::string spotFields = R"("parkingSpot": {"position": [0, 40], "width": 5, "length": 11, "reverse": true})";
+    Write("levels/parking/02.json", LevelWith(kModeParking, spotFields + ", " + open + ", " + gated));
     ContentErrors errors;
     LevelDef l;
     ASSERT_TRUE(LoadLevel(kModeParking, 2, l, errors)) << Messages(errors);

@@ -86,7 +86,7 @@ TEST(ParkingCourseCheck, RefusesWhatCannotBeParked) {
              Ring(l, 0, 36, 12, 4);
              l.parkingSpot->at = At(0, 38);
          },
-         "$.parkingSpot", "cannot be reached from the start with 4.4 m of width"},
+         "$.parkingSpot", "cannot be reached from the start with 4.8 m of width"},
         {"start between two containers",
          [](LevelDef& l) {
              l.hurdles.push_back(Hurdle(HurdleKind::Container, -2.8f, 0));
@@ -139,6 +139,10 @@ TEST(ParkingCourseCheck, TheScanComesBeforeTheBay) {
         {"a pause short", [](LevelScanDef& s) { s.pauses.pop_back(); }, "$.scan.guard.pauses",
          "3 pauses for 4 waypoints"},
         {"a pause below 0", [](LevelScanDef& s) { s.pauses[1] = -1; }, "$.scan.guard.pauses[1]", "below 0"},
+        {"a pause for ever", [](LevelScanDef& s) { s.pauses[2] = 1e9f; }, "$.scan.guard.pauses[2]",
+         "above 30 s: the truck would be held too long"},
+        {"the guard walking through the truck", [](LevelScanDef& s) { s.path[2] = At(1, 8); },
+         "$.scan.guard.path[2]", "inside the held truck"},
         {"the gate away from the gap", [](LevelScanDef& s) { s.gate = At(40, 18); }, "$.scan.gate",
          "the bay can be reached round the shut gate: the scan would be skipped"},
     };
