@@ -265,13 +265,10 @@ ParkingCommand ParkingDriver::Drive(GameObject& truck, const LevelContent& level
         Plan(pose, hitch, level);
         if (plan_.empty()) return Stop();
     }
-    return Follow(truck, pose, hitch, speed, level);
+    return Follow(pose, speed);
 }
 
-ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float hitch, float speed,
-                                     const LevelContent& level) {
-    (void)truck;
-    (void)level;
+ParkingCommand ParkingDriver::Follow(PlannerPose pose, float speed) {
     const double now = world_.time().time();
     const bool reverse = plan_[std::min(at_ + 1, plan_.size() - 1)].reverse;
     const bool last = stretchEnd_ + 1 >= plan_.size();
@@ -362,7 +359,6 @@ ParkingCommand ParkingDriver::Follow(GameObject& truck, PlannerPose pose, float 
     } else {
         stillSince_ = -1;
     }
-    (void)hitch;
     ParkingCommand cmd;
     cmd.steer = steer;
     // Reverse gear drives on the brake pedal and brakes on the gas.

@@ -33,7 +33,7 @@ struct ParkingCommand {
 class ParkingDriver {
 public:
     /// Cruising speed on open ground, and among the hurdles (km/h).
-    static constexpr float kOpenSpeed = 11, kCarefulSpeed = 7;
+    static constexpr float kOpenSpeed = 10, kCarefulSpeed = 7;
     /// Off the plan by this much (m) the truck stops and plans again.
     static constexpr float kOffPlan = 0.7f;
 
@@ -74,7 +74,8 @@ private:
     PlannerPose Pose(GameObject& truck) const;
     float Hitch(GameObject& truck) const;
     ParkingCommand Stop() const;
-    ParkingCommand Follow(GameObject& truck, PlannerPose pose, float hitch, float speed, const LevelContent& level);
+    /// Pure pursuit along the plan from `pose` at `speed` (km/h, signed).
+    ParkingCommand Follow(PlannerPose pose, float speed);
 
     World& world_;
     std::string goal_;

@@ -44,11 +44,15 @@ constexpr float kSteerCost = 0.08f, kSteerChangeCost = 0.3f;
 /// Less clearance than this (m) costs extra, to keep to the middle of a gap.
 constexpr float kComfort = 1.0f;
 constexpr float kTightCost = 1.2f;
+/// The same for the heuristic's grid, per metre short of the vehicle's half width and the comfort.
+constexpr float kGridTight = 1.0f;
 
 /// Goal: the pose that may drive straight in (heading and across the bay's axis).
 constexpr float kGoalHeading = 5 * kPi / 180;
 constexpr float kGoalAcross = 0.35f;
 constexpr float kGoalRunIn = 16;
+/// The straight run into the bay is tried from this close (m).
+constexpr float kShotReach = 20, kShotTurn = 100 * kPi / 180;
 
 struct Circle {
     float along, radius;
@@ -264,17 +268,17 @@ struct ParkingPlanner::Search {
     float H(const PlannerPose& p) const {
         const int cell = Cell(p.x, p.z);
         float h = cell >= 0 ? toGoal[static_cast<size_t>(cell)] : std::numeric_limits<float>::infinity();
-        float euclid = 1e30f, turn = 0;
-        for (int i = 0; i < 2; ++i) {
-            if (!finalOk[i] && goal.kind == PlannerGoal::Kind::Bay) continue;
-            const PlannerPose& fp = finals[i];
-            const float e = std::hypot(p.x - fp.x, p.z - fp.z);
-            if (e < euclid) euclid = e, turn = std::fabs(Wrap(p.heading - fp.heading));
+        if (goal.kind == PlannerGoal::Kind::Zone) {
+            // The reference point may stop anywhere round the zone's centre within the truck's reach.
+            const float reach = (v.front + v.back) * 0.5f + 0.5f * std::max(goal.width, goal.length);
+            const float e = std::max(0.0f, std::hypot(p.x - goal.centre.x, p.z - goal.centre.z) - reach);
+            return std::isfinite(h) ? std::max(h, e) : e * 1.5f + 20;
         }
-        (void)turn;
+        float euclid = 1e30f;
+        for (int i = 0; i < 2; ++i)
+            if (finalOk[i]) euclid = std::min(euclid, std::hypot(p.x - finals[i].x, p.z - finals[i].z));
         if (!std::isfinite(h)) h = euclid * 1.5f + 20;
         h = std::max(h, euclid);
-        if (goal.kind != PlannerGoal::Kind::Bay) return h;
         // Lining up for the bay at the turning lock: the shortest such curve on open ground.
         float curve = 1e30f;
         for (int i = 0; i < 2; ++i) {
@@ -300,15 +304,17 @@ struct ParkingPlanner::Search {
         rnx = std::max(1, static_cast<int>(std::ceil((rmaxX - rminX) / kLattice)));
         rnz = std::max(1, static_cast<int>(std::ceil((rmaxZ - rminZ) / kLattice)));
         toGoal.assign(static_cast<size_t>(rnx) * static_cast<size_t>(rnz), std::numeric_limits<float>::infinity());
-        std::vector<uint8_t> open(toGoal.size(), 0);
+        std::vector<float> clear(toGoal.size(), 0);
         // Every free pose keeps its reference point this clear (less the cell's own size): a cell
         // the grid cannot reach is one no plan reaches.
         const float need = v.width * 0.5f - kLattice * 0.71f;
         for (int iz = 0; iz < rnz; ++iz)
             for (int ix = 0; ix < rnx; ++ix)
-                open[static_cast<size_t>(iz * rnx + ix)] =
+                clear[static_cast<size_t>(iz * rnx + ix)] =
                     planner.field_->At(rminX + (static_cast<float>(ix) + 0.5f) * kLattice,
-                                       rminZ + (static_cast<float>(iz) + 0.5f) * kLattice) >= need;
+                                       rminZ + (static_cast<float>(iz) + 0.5f) * kLattice);
+        // Narrow ground costs more, as in the search: the estimate leads through the middle of gaps.
+        const float roomy = v.width * 0.5f + kComfort;
         using Item = std::pair<float, int>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
         auto seed = [&](float x, float z) {
@@ -339,8 +345,8 @@ struct ParkingPlanner::Search {
                 const int nx = cx + dx[k], nz = cz + dz[k];
                 if (nx < 0 || nz < 0 || nx >= rnx || nz >= rnz) continue;
                 const size_t n = static_cast<size_t>(nz * rnx + nx);
-                if (!open[n]) continue;
-                const float nd = d + w[k] * kLattice;
+                if (clear[n] < need) continue;
+                const float nd = d + w[k] * kLattice * (1 + kGridTight * std::max(0.0f, roomy - clear[n]));
                 if (nd < toGoal[n]) toGoal[n] = nd, queue.push({nd, static_cast<int>(n)});
             }
         }
@@ -454,7 +460,9 @@ struct ParkingPlanner::Search {
         for (int i = 0; i < 2; ++i) {
             if (!finalOk[i]) continue;
             const PlannerPose& f = finals[i];
-            if (std::hypot(f.x - p.x, f.z - p.z) > 40) continue;
+            // Facing well away from the bay, a curve into it would be a loop: the search's business.
+            if (std::hypot(f.x - p.x, f.z - p.z) > kShotReach || std::fabs(Wrap(p.heading - f.heading)) > kShotTurn)
+                continue;
             const bool reverse = i == 1;
             for (float runIn : {v.trailer ? 14.0f : 9.0f, 4.0f}) {
                 const PlannerPose pre{f.x - bs * runIn, f.z - bc * runIn, f.heading};
@@ -522,17 +530,16 @@ struct ParkingPlanner::Search {
         open.push({kGreed * H(start), 0});
         best[Key(start, hitch, 1)] = 0;
         size_t expanded = 0;
-        int found = -1, orientation = -1;
+        int found = -1;
         std::vector<PlannedPoint> runIn;
         // The start itself may already be lined up for the bay, or stand in the zone.
         while (!open.empty() && expanded < kBudget) {
-            const auto [f, index] = open.top();
+            const int index = open.top().second;
             open.pop();
             const Node node = nodes[static_cast<size_t>(index)];
-            if (f > node.g + kGreed * H(node.pose) + 1e-3f) continue;  // superseded
             ++expanded;
             if (goal.kind == PlannerGoal::Kind::Zone ? InZone(node.pose)
-                                                     : (orientation = LinedUp(node.pose, node.hitch, &runIn)) >= 0 ||
+                                                     : LinedUp(node.pose, node.hitch, &runIn) >= 0 ||
                                                            Shot(node.pose, node.hitch, runIn)) {
                 found = index;
                 break;
@@ -578,7 +585,6 @@ struct ParkingPlanner::Search {
         }
         out.front().reverse = out.size() > 1 && out[1].reverse;
         out.insert(out.end(), runIn.begin(), runIn.end());
-        (void)orientation;
         return out;
     }
 };

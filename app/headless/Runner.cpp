@@ -7,6 +7,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
@@ -22,7 +23,10 @@
 #include "game/level_play/outcome/FailContinueTimer.h"
 #include "game/level_play/outcome/UIManagerObject.h"
 #include "game/level_play/route/CheckpointController.h"
+#include "game/parking/ParkingHurdle.h"
+#include "game/parking/TriggerParking.h"
 #include "game/saved_progress/PrefsManager.h"
+#include "scenes/LevelContent.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/LevelDef.h"
@@ -352,7 +356,9 @@ void Runner::WatchLevel() {
         }
 
     // The level timer ran out (it fails the level itself, with its own headline).
-    if (levelTimer_ && Timer::isTimeOver && !timeUpSeen_) {
+    // A flag still up from the last level (its timer not started yet) is no news: only one raised here.
+    if (!Timer::isTimeOver) timeOverStale_ = false;
+    if (levelTimer_ && Timer::isTimeOver && !timeOverStale_ && !timeUpSeen_) {
         timeUpSeen_ = true;
         Event("time up: the level timer ran out");
     }
@@ -366,9 +372,11 @@ void Runner::WatchLevel() {
     if (ui->levelFailed) {
         const Text* headline = ui->levelFailText.get();
         const bool timeUp = timeUpSeen_ || (headline && headline->text == Timer::kTimeUpHeadline);
-        if (!resultSeen_)
-            Event(timeUp ? "level failed: time up"
-                         : "level failed" + (ui->failStatment.empty() ? "" : ": " + ui->failStatment));
+        // The reason: what the failure said, else the fail screen's headline when something (a touched
+        // hurdle) wrote its own over the one the level started with.
+        std::string reason = ui->failStatment;
+        if (reason.empty() && headline && headline->text != failHeadline_) reason = headline->text;
+        if (!resultSeen_) Event(timeUp ? "level failed: time up" : "level failed" + (reason.empty() ? "" : ": " + reason));
         return Decide(timeUp ? "timeup" : "failed");
     }
     if (Shown(ui->timeUpDialog)) {
@@ -404,12 +412,18 @@ void Runner::WatchLevel() {
 
 void Runner::FindObjectives() {
     stations_.clear();
+    hurdles_.clear();
+    scan_ = {};
+    parkingBay_ = scanStarted_ = scanFinished_ = spotReached_ = false;
+    const UIManagerObject* ui = UIManagerObject::instance.get();
+    failHeadline_ = ui && ui->levelFailText ? ui->levelFailText->text : "";
     pickup_ = {};
     dropoff_ = {};
     pickupSeenOn_ = pickedUp_ = dropoffArmed_ = droppedOff_ = false;
     // Timer's flag outlives its scene; it only speaks for a level whose timer runs.
     const Timer* timer = world_.FindObjectOfType<Timer>();
     levelTimer_ = timer && timer->enabled() && RulesOfStored(mode_).hasLevelTimer;
+    timeOverStale_ = Timer::isTimeOver;
     const LevelManger* manager = LevelManger::instance.get();
     const LevelProperties* props = manager ? manager->CurrentLevelProperties.get() : nullptr;
     if (!props) return;
@@ -421,6 +435,15 @@ void Runner::FindObjectives() {
         stations_.push_back({Ref<GameObject>(&s->gameObject())});
     if (Continue* c = content.GetComponentInChildren<Continue>(true)) pickup_ = Ref<Continue>(c);
     if (ContinueEnd* c = content.GetComponentInChildren<ContinueEnd>(true)) dropoff_ = Ref<ContinueEnd>(c);
+    // A parking course: its hurdles, the scan and the bay.
+    if (const LevelContent* level = content.GetComponent<LevelContent>()) {
+        for (const Ref<GameObject>& h : level->hurdles)
+            if (ParkingHurdle* hurdle = h ? h->GetComponent<ParkingHurdle>() : nullptr)
+                hurdles_.push_back({Ref<ParkingHurdle>(hurdle)});
+        if (TriggerParking* scan = level->scanZone ? level->scanZone->GetComponent<TriggerParking>() : nullptr)
+            scan_ = Ref<TriggerParking>(scan);
+        parkingBay_ = level->parkingTrigger.get() != nullptr;
+    }
 }
 
 void Runner::WatchObjectives() {
@@ -443,6 +466,29 @@ void Runner::WatchObjectives() {
             Event("passenger picked up");
         }
     }
+    // Parking: a hurdle's first touch, the scan catching and releasing the truck, the bay's trigger.
+    for (Hurdle& h : hurdles_)
+        if (!h.touched && h.hurdle && h.hurdle->_failedCalled) {
+            h.touched = true;
+            Event("hurdle touched: " + h.hurdle->gameObject().name);
+        }
+    if (const TriggerParking* scan = scan_.get()) {
+        if (scan->isPark && !scanStarted_) {
+            scanStarted_ = true;
+            Event("scan started");
+        }
+        // The end of the guard's round opens the gate.
+        const Animator* gate = scan->gate ? scan->gate->GetComponent<Animator>() : nullptr;
+        if (scanStarted_ && !scanFinished_ && gate && gate->GetBool("Open")) {
+            scanFinished_ = true;
+            Event("scan finished");
+        }
+    }
+    if (parkingBay_ && !spotReached_)
+        if (const UIManagerObject* ui = UIManagerObject::instance.get(); ui && ui->outcome().completionScheduled()) {
+            spotReached_ = true;
+            Event("parking spot reached");
+        }
     // The drop-off, once started, ends with its ring full and filling over.
     if (!droppedOff_ && dropoff_ && dropoff_->gameObject().activeInHierarchy()) {
         const ContinueEnd& zone = *dropoff_;

@@ -15,7 +15,8 @@
 // active in the hierarchy), addresses opened, the level start, coupling zone
 // and tanker, checkpoints, filling station reached and station filled,
 // passenger picked up and dropped off, destination, free and video revives,
-// time up, the result.
+// time up, parking's hurdle touched, scan started and finished and parking spot
+// reached, the result (a failure with its reason).
 //
 // A run started without a mode, level or vehicle begins on the splash; with
 // the autopilot it goes through the menu to the newest unlocked level. A
@@ -39,6 +40,8 @@ class Autopilot;
 class GameObject;
 class Continue;
 class ContinueEnd;
+class ParkingHurdle;
+class TriggerParking;
 class UiScreen;
 class World;
 
@@ -242,8 +245,20 @@ private:
     Ref<ContinueEnd> dropoff_;
     bool pickupSeenOn_ = false, pickedUp_ = false;
     bool dropoffArmed_ = false, droppedOff_ = false;
+    /// A parking course's hurdles (each reported at its first touch), its scan and its bay.
+    struct Hurdle {
+        Ref<ParkingHurdle> hurdle;
+        bool touched = false;
+    };
+    std::vector<Hurdle> hurdles_;
+    Ref<TriggerParking> scan_;
+    bool parkingBay_ = false, scanStarted_ = false, scanFinished_ = false, spotReached_ = false;
+    /// The fail screen's headline as the level began: a different one at the end is the reason.
+    std::string failHeadline_;
     /// The level has a Timer whose time-up counts (objective and parking levels).
     bool levelTimer_ = false;
+    /// Timer's flag was up when the level started: left from the level before, until it drops.
+    bool timeOverStale_ = false;
     bool timeUpSeen_ = false;
     /// A result ends the run once its screen has settled (until this real time).
     bool settling_ = false;

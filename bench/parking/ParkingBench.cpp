@@ -5,8 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/Autopilot.h"
 #include "app/autopilot/ParkingDriver.h"
@@ -66,10 +68,24 @@ void BM_ParkingPlan(benchmark::State& state) {
     const PlannerGoal goal = ParkingDriver::GoalOf(c.def, scan);
     PlannerStats stats;
     bool found = true;
+    std::vector<PlannedPoint> plan;
     for (auto _ : state) {
         const ParkingPlanner planner(course, c.vehicle);
-        found = planner.Plan(c.start, 0, goal, &stats).has_value() && found;
+        auto result = planner.Plan(c.start, 0, goal, &stats);
+        found = result.has_value() && found;
+        if (result) plan = std::move(*result);
     }
+    // The plan's shape: its length, how much of it backwards, and its changes of direction.
+    double length = 0, backwards = 0, cusps = 0;
+    for (size_t i = 1; i < plan.size(); ++i) {
+        const double step = std::hypot(plan[i].pose.x - plan[i - 1].pose.x, plan[i].pose.z - plan[i - 1].pose.z);
+        length += step;
+        if (plan[i].reverse) backwards += step;
+        if (i > 1 && plan[i].reverse != plan[i - 1].reverse) ++cusps;
+    }
+    state.counters["length_m"] = length;
+    state.counters["reverse_m"] = backwards;
+    state.counters["cusps"] = cusps;
     state.counters["expanded"] = static_cast<double>(stats.expanded);
     state.counters["hurdles"] = static_cast<double>(c.def.hurdles.size());
     if (!found) state.SkipWithError("no plan");

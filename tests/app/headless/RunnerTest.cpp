@@ -216,6 +216,42 @@ TEST(Runner, LevelTimerRunningOutIsATimeUp) {
     EXPECT_LT(r.gameSeconds, 3);
 }
 
+// Parking: driving straight at the cone ahead of course 8's start touches it, and the fail line
+// carries the hurdle's text; the autopilot through course 10's security scan reports the scan's
+// start and end and the bay, in that order, before the win.
+TEST(Runner, ParkingReportsHurdleScanAndSpot) {
+    {
+        const std::string path = ::testing::TempDir() + "/hurdle.txt";
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("0.3 axis Vertical 0.5\n", f);
+        std::fclose(f);
+        RunOptions o = RunOptions::AutopilotParking(8);
+        o.autopilot = false;
+        o.inputFile = path;
+        o.maxSeconds = 40;
+        LevelRun run(o);
+        run.runner->RunHeadless();
+        const RunResult r = run.runner->Result();
+        EXPECT_EQ(r.result, "failed") << Joined(r.events);
+        EXPECT_TRUE(Has(r.events, "hurdle touched")) << Joined(r.events);
+        EXPECT_TRUE(Has(r.events, "level failed: Be careful of the Hurdles")) << Joined(r.events);
+    }
+    LevelRun run(RunOptions::AutopilotParking(10));
+    run.runner->RunHeadless();
+    const RunResult r = run.runner->Result();
+    ASSERT_EQ(r.result, "complete") << Joined(r.events);
+    std::vector<size_t> order;
+    for (const char* event : {"scan started", "scan finished", "parking spot reached", "level complete"}) {
+        const auto at = std::find_if(r.events.begin(), r.events.end(),
+                                     [&](const std::string& e) { return e.find(event) != std::string::npos; });
+        ASSERT_NE(at, r.events.end()) << event << "\n" << Joined(r.events);
+        order.push_back(static_cast<size_t>(at - r.events.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << Joined(r.events);
+    EXPECT_FALSE(Has(r.events, "hurdle touched")) << Joined(r.events);
+}
+
 // Asked to show the result, the run ends once the complete screen has counted its figures up
 // and stopped time, with its buttons ready (what a screenshot of it needs).
 TEST(Runner, ResultScreenSettlesBeforeTheRunEnds) {
