@@ -551,8 +551,10 @@ def slalom_course(t, tooth_kind):
     c = Course()
     lane = 16 - 2 * t
     teeth = 4 + int(1.5 * t)
-    spacing = 18 - 4 * t
-    tooth = lane * (0.45 + 0.12 * t)
+    # A truck at full lock (about 7 m radius, 7.6 m long) weaves two alternating gaps forward only when
+    # the rows stand 17 m or more apart and each gap is about half the lane: tighter asks for shunting.
+    spacing = 19 - 2 * t
+    tooth = lane * (0.45 + 0.05 * t)
     first = 16
     bay_z = first + spacing * (teeth - 1) + 16
     end = bay_z + 6 + 0.7
