@@ -643,9 +643,10 @@ ParkingCameras BuildParkingCameras(World& w) {
         });
         return go;
     };
-    // From the side of the touch and above it: the hurdle and the truck's nose side by side.
+    // Beyond the touched hurdle, high and a little to the side, looking back at the truck: the flashing
+    // hurdle stays in front, never behind the cab, and the view clears the course's walls.
     out.killCam = w.CreateGameObject("killCam");
-    view(out.killCam, "KillCamera", {10, 6.5f, -3}, {0, 0.8f, -2.5f});
+    view(out.killCam, "KillCamera", {5, 7.5f, 8}, {0, 0.8f, -2.5f});
     out.killCam->AddComponent<KillCamView>();
     out.killCam->SetActive(false);
     // Beside the bay and above it, far enough out to take in a tanker too; the constraint turns it.

@@ -112,7 +112,7 @@ public:
 };
 
 /// On the kill camera: when it is switched on (the touched hurdle has just moved it there) it turns
-/// so that its child camera sees the hurdle and the truck side by side rather than through the cab.
+/// so that it faces away from the truck: its child camera, set beyond the hurdle, looks back over it at the truck.
 class KillCamView : public Component {
 public:
     void OnEnable() override;
