@@ -26,6 +26,7 @@
 #include "game/level_play/objectives/TruckAttachHandler.h"
 #include "game/level_play/route/Checkpoint.h"
 #include "game/level_play/route/CheckpointController.h"
+#include "game/saved_progress/PrefsManager.h"
 #include "scenes/CameraRigPrefab.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/LevelContent.h"
@@ -182,7 +183,7 @@ GameObject* Person(World& w, GameObject* parent, const char* name, const Environ
 
 GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTerrain& t, GameObject* parent,
                               const std::string& name, const std::vector<PrefabRef>& dummies,
-                              const GameplayRefs& refs) {
+                              const GameplayRefs& refs, bool withCourse) {
     GameObject* root = w.CreateGameObject(name, parent);
     root->SetActive(false);
     LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.def = def; });
@@ -278,7 +279,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         });
         if (finalPoint) finalPoint->SetActive(false);
     }
-    BuildParkingCourse(w, def, t, root, *c, refs.drive_canvas.get());
+    if (withCourse) BuildParkingCourse(w, def, t, root, *c, refs.drive_canvas.get());
     if (!def.coins.empty()) {
         c->coins = w.CreateGameObject("Coins", root);
         for (size_t i = 0; i < def.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, def.coins[i]);
@@ -353,6 +354,18 @@ GameObject* BuildEnvironment(World& w, const std::string& name, const std::strin
     return root;
 }
 
+namespace {
+
+/// The parking course the level manager will play from the saved mode and level (a level beyond the
+/// list plays level 1, as its pick does), or 0 in the other modes.
+int PlayedParkingCourse() {
+    if (PrefsManager::Mode() != GameMode::Parking) return 0;
+    const int level = PrefsManager::GetCurrentLevel();
+    return level >= 1 && level <= kParkingLevels ? level : 1;
+}
+
+}  // namespace
+
 GameObject* GameplayScene::Content(const std::string& mode, int number) const {
     const GameMode m = ParseGameMode(mode);
     if (m == GameMode::Free) return freemode;
@@ -419,10 +432,14 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
                                                           *scene.offRoadTerrain, levels, Numbered("Level", n), dummies,
                                                           scene.refs));
     GameObject* parking = w.CreateGameObject("parkingLevels");
+    // A scene plays one level and is loaded again for the next: the other courses' pieces would only
+    // be built and thrown away.
+    const bool everyCourse = options.everyParkingCourse || !options.levelManager;
+    const int played = PlayedParkingCourse();
     for (int n = 1; n <= kParkingLevels; ++n)
         scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),
                                                         *scene.parkingTerrain, parking, Numbered("Parking", n), dummies,
-                                                        scene.refs));
+                                                        scene.refs, everyCourse || n == played));
 
     scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, scene.refs);
     LevelContent* fc = scene.freemode->GetComponent<LevelContent>();

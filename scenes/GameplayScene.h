@@ -54,10 +54,12 @@ inline constexpr float kMarkerHeight = 0.7f;
 
 /// Builds the level content `def` under `parent` (inactive root) on `terrain`; `dummies`
 /// are the coupling cut-scene's vehicle stand-ins, by vehicle number. Stations and passenger
-/// zones point at the shared widgets of `refs` (any may be unset).
+/// zones point at the shared widgets of `refs` (any may be unset). Without `withCourse` a parking
+/// level gets its markers only, not its bay, hurdles and scan (a level that will not be played).
 GameObject* BuildLevelContent(World& world, const LevelDef& def, const EnvironmentTerrain& terrain,
                               GameObject* parent, const std::string& name,
-                              const std::vector<PrefabRef>& dummies = {}, const GameplayRefs& refs = {});
+                              const std::vector<PrefabRef>& dummies = {}, const GameplayRefs& refs = {},
+                              bool withCourse = true);
 /// Builds the environment object (inactive) with its terrain, bridges and water.
 GameObject* BuildEnvironment(World& world, const std::string& name, const std::string& objectName,
                              EnvironmentTerrainRef& terrainOut);
@@ -66,6 +68,9 @@ struct GameplayBuildOptions {
     /// Adds the LevelManger (which plays the saved mode, level and vehicle at once) and the
     /// screen controller. Off for tests that switch contents on by hand.
     bool levelManager = true;
+    /// Builds the pieces of every parking course (bays, hurdles, scans: most of the scene's objects);
+    /// else only those of the course the level manager will play. On whenever levelManager is off.
+    bool everyParkingCourse = false;
 };
 
 /// Builds the whole gameplay scene into `world`.

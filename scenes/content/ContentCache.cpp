@@ -40,6 +40,11 @@ CachedFile<StoreDef>& CachedStore() {
     static CachedFile<StoreDef> c;
     return c;
 }
+/// By mode and file: the same file read as another mode's level is another result.
+std::map<std::string, CachedFile<LevelDef>>& CachedLevels() {
+    static std::map<std::string, CachedFile<LevelDef>> c;
+    return c;
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -154,6 +159,7 @@ void ClearContentCache() {
     Cache().clear();
     CachedVehicles() = {};
     CachedStore() = {};
+    CachedLevels().clear();
 }
 
 namespace {
@@ -198,14 +204,34 @@ LoadedEnvironment LoadEnvironmentCached(const std::string& name) {
     return env;
 }
 
+namespace {
+
+/// LoadLevel, from the process cache while the file's text is unchanged: every scene build reads all
+/// 66 levels, and a parking course's check is the dearest part of a read.
+bool LoadLevelCached(const std::string& mode, int number, LevelDef& out, ContentErrors& errors) {
+    const std::string file = LevelFile(mode, number);
+    CachedFile<LevelDef>* slot;
+    {
+        std::lock_guard lock(CacheMutex());
+        slot = &CachedLevels()[mode + "|" + file];  // map nodes stay put
+    }
+    const auto level = FromCache(*slot, file, errors,
+                                 [&](LevelDef& fresh, ContentErrors& e) { return LoadLevel(mode, number, fresh, e); });
+    if (!level) return false;
+    out = *level;
+    return true;
+}
+
+}  // namespace
+
 LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errorsOut) {
     ContentErrors errors;
     LevelDef level;
-    bool ok = LoadLevel(mode, number, level, errors);
+    bool ok = LoadLevelCached(mode, number, level, errors);
     const ModeRules& rules = RulesOfStored(mode);
     if (!ok && rules.hasLevelList() && number != 1) {
         ContentErrors first;
-        ok = LoadLevel(mode, 1, level, first);
+        ok = LoadLevelCached(mode, 1, level, first);
         if (!ok) errors.insert(errors.end(), first.begin(), first.end());
     }
     LogContentErrors(errors);

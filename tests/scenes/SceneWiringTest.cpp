@@ -54,7 +54,7 @@ std::vector<std::string> Warnings(const std::string& scene, const Case& c) {
 
 TEST(SceneWiringTest, EveryScenesReferencesAreSetInEveryMode) {
     const Case cases[] = {{"challange", 1, 0},  {"challange", 2, 0},  {"challange", 7, 3},   {"challange", 13, 0},
-                          {"challange", 25, 11}, {"ParkingMode", 1, 0}, {"ParkingMode", 40, 2}, {"free", 1, 0}};
+                          {"challange", 25, 11}, {"ParkingMode", 1, 0}, {"ParkingMode", 10, 0}, {"ParkingMode", 40, 2}, {"free", 1, 0}};
     for (const char* scene : {"splash", "MenuScene"})
         for (const std::string& line : Warnings(scene, cases[0])) ADD_FAILURE() << line;
     for (const Case& c : cases)
