@@ -22,6 +22,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiQuery.h"
+#include "game/saved_progress/PrefsManager.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -40,10 +41,15 @@ std::unique_ptr<DesktopSession> OpenSession(benchmark::State& state) {
     return session;
 }
 
-enum Scene { kDemo, kLevel, kShowroom };
+enum Scene { kDemo, kLevel, kShowroom, kParking };
+/// The parking course measured: the tanker's scan compound, the most hurdles in view.
+constexpr int kParkingCourse = 23;
 
 const char* SceneLabel(int which) {
-    return which == kDemo ? "demo level" : which == kLevel ? "GamePlayOffroad" : "MenuScene vehicle showroom";
+    return which == kDemo      ? "demo level"
+           : which == kLevel   ? "GamePlayOffroad"
+           : which == kParking ? "GamePlayOffroad, parking course 23"
+                               : "MenuScene vehicle showroom";
 }
 
 /// Presses the button `name` under the object `root` (by name), as a click would.
@@ -69,13 +75,18 @@ bool BuildScene(World& world, DesktopSession& session, int which, std::string& e
     }
     SceneManager& scenes = world.Service<SceneManager>();
     RegisterScenes(scenes);
-    const char* name = which == kLevel ? "GamePlayOffroad" : "MenuScene";
+    const bool level = which == kLevel || which == kParking;
+    if (which == kParking) {
+        PrefsManager::SetGameMode(GameMode::Parking);
+        PrefsManager::SetCurrentLevel(kParkingCourse);
+    }
+    const char* name = level ? "GamePlayOffroad" : "MenuScene";
     if (!scenes.Has(name)) {
         error = std::string("no scene \"") + name + "\" registered";
         return false;
     }
     scenes.LoadScene(name);
-    if (which == kLevel) return true;
+    if (level) return true;
     const auto shown = [&world](const char* object) {
         const GameObject* go = world.Find(object);
         return go && go->activeInHierarchy();
@@ -139,6 +150,7 @@ BENCHMARK(FramesPerSecond)
     ->Args({kLevel, 0})
     ->Args({kLevel, 2})
     ->Args({kLevel, 5})
+    ->Args({kParking, 2})
     ->Args({kShowroom, 2})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
