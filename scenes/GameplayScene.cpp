@@ -30,6 +30,7 @@
 #include "scenes/CameraRigPrefab.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/LevelContent.h"
+#include "scenes/LevelPlacing.h"
 #include "scenes/ParkingCourse.h"
 #include "scenes/VehiclePrefabs.h"
 #include "scenes/content/ContentCache.h"
@@ -37,18 +38,6 @@
 #include "sdk/vehicle/MobileInputManager.h"
 
 namespace {
-
-Vector3 Grounded(const EnvironmentTerrain& t, const LevelPlacement& p, float above) {
-    if (p.hasY) return p.position;
-    return {p.position.x, t.GroundHeight(p.position.x, p.position.z) + above, p.position.z};
-}
-
-GameObject* Marker(World& w, GameObject* parent, const std::string& name, const EnvironmentTerrain& t,
-                   const LevelPlacement& p, float above) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->transform().SetPositionAndRotation(Grounded(t, p, above), Quaternion::Euler(0, p.yaw, 0));
-    return go;
-}
 
 GameObject* Volume(World& w, GameObject* parent, const std::string& name, const char* tag, const EnvironmentTerrain& t,
                    const LevelVolume& v) {

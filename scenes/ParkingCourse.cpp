@@ -26,6 +26,7 @@
 #include "game/parking/TriggerParking.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelContent.h"
+#include "scenes/LevelPlacing.h"
 #include "scenes/ScreenWidgets.h"
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/LevelDef.h"
@@ -203,18 +204,6 @@ private:
 };
 
 // ---- placing ----
-
-Vector3 Grounded(const EnvironmentTerrain& t, const LevelPlacement& p, float above) {
-    if (p.hasY) return p.position;
-    return {p.position.x, t.GroundHeight(p.position.x, p.position.z) + above, p.position.z};
-}
-
-GameObject* Marker(World& w, GameObject* parent, const std::string& name, const EnvironmentTerrain& t,
-                   const LevelPlacement& p, float above) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->transform().SetPositionAndRotation(Grounded(t, p, above), Quaternion::Euler(0, p.yaw, 0));
-    return go;
-}
 
 MaterialRef Paint(const std::string& name, Color c, float gloss = -1) {
     auto mat = std::make_shared<Material>(name);
