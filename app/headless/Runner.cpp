@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/autopilot/Autopilot.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
