@@ -134,6 +134,11 @@ TEST_F(ContentFixtureTest, BadLevelIsLoggedAndPlayedAsTheFirstOfItsList) {
     EXPECT_EQ(l.number, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Content: levels/challange/04.json: $.bogus: unknown field"))
         << ::testing::PrintToString(log.Texts());
+    // Levels are kept once read: the same file asked for as another list's level is still checked as one.
+    LoadLevelOrFallback("xyz", 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             R"(Content: levels/challange/01.json: $.mode: "challange" in a file of the "xyz" list)"))
+        << ::testing::PrintToString(log.Texts());
 
     // With no usable level at all the game still gets a drivable plain level.
     Write("levels/challange/01.json", "[]");
