@@ -466,6 +466,21 @@ class Course:
     def add(self, kind, x, z, yaw=0.0):
         self.hurdles.append((kind, x, z, yaw))
 
+    def covered(self, x, z):
+        """True when (x, z) lies on the ground of a wall piece already placed."""
+        for kind, hx, hz, yaw in self.hurdles:
+            if kind not in PIECE_LENGTH:
+                continue
+            a = math.radians(yaw)
+            dx, dz = x - hx, z - hz
+            across = abs(dx * math.cos(a) - dz * math.sin(a))
+            along = abs(dx * math.sin(a) + dz * math.cos(a))
+            sx, sz = (PIECE_THICKNESS[kind], PIECE_LENGTH[kind]) if kind == "container" else \
+                (PIECE_LENGTH[kind], PIECE_THICKNESS[kind])
+            if across < sx * 0.5 - 0.01 and along < sz * 0.5 - 0.01:
+                return True
+        return False
+
     def wall(self, kind, x0, z0, x1, z1, gap=0.0, outward=0.0):
         """A line of pieces from (x0, z0) to (x1, z1), end to end (`gap` m apart), shifted
         `outward` times half its thickness to its left, so one face lies on the line.
@@ -480,6 +495,20 @@ class Course:
         d = ((x1 - x0) / length, (z1 - z0) / length)
         left = (-d[1], d[0])
         off = outward * PIECE_THICKNESS[kind] * 0.5
+        # Where the wall meets one already standing (a corner), it starts or stops at that wall's far
+        # face instead of running through it: two containers never share the corner's ground.
+        def inside(s):
+            return self.covered(x0 + d[0] * s + left[0] * off, z0 + d[1] * s + left[1] * off)
+        head = 0.0
+        while head < length * 0.5 and inside(head + 0.05):
+            head += 0.1
+        tail = 0.0
+        while tail < length * 0.5 and inside(length - tail - 0.05):
+            tail += 0.1
+        if head or tail:
+            x0, z0 = x0 + d[0] * head, z0 + d[1] * head
+            x1, z1 = x1 - d[0] * tail, z1 - d[1] * tail
+            length -= head + tail
         back = math.copysign(STAGGER, outward) if outward else STAGGER
         yaw = heading(*d) + (90.0 if kind == "barrier" else 0.0)
         n = int(math.floor((length + gap) / pitch + 1e-6))
