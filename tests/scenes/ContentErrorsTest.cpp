@@ -20,6 +20,14 @@ namespace {
 
 std::string Messages(const ContentErrors& e) { return FormatErrors(e); }
 
+/// A level file of `mode` (number 2, or 1 in free roam) with `body` added to a good start.
+std::string LevelWith(const std::string& mode, const std::string& body) {
+    return R"({"mode": ")" + mode + R"(", "number": )" + (mode == kModeFree ? "1" : "2") +
+           R"(, "environment": "offroad", "properties": {"levelTime": 120},
+              "playerposition": {"position": [0, 0]}, )" +
+           body + "}";
+}
+
 }  // namespace
 
 /// A content folder of its own, with CRUDEHAUL_CONTENT_DIR pointing at it while it lives.
@@ -47,6 +55,31 @@ protected:
     }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(dir / rel) << text;
+    }
+
+    /// A level of `mode` with `body` that must be refused with exactly `problem` at `path`.
+    struct Refused {
+        const char* what;
+        std::string mode;
+        std::string body;
+        std::string path;
+        std::string problem;
+    };
+    /// Writes each case as level 2 of its list (free roam's one file) and reads it back: exactly the one
+    /// problem, so a bad piece does not bury it under follow-on messages.
+    template <size_t N>
+    void ExpectOneProblemEach(const Refused (&cases)[N]) {
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.what);
+            const int number = c.mode == kModeFree ? 1 : 2;
+            const std::string file = LevelFile(c.mode, number);
+            Write(file, LevelWith(c.mode, c.body));
+            ContentErrors errors;
+            LevelDef l;
+            EXPECT_FALSE(LoadLevel(c.mode, number, l, errors));
+            ASSERT_EQ(errors.size(), 1u) << Messages(errors);
+            EXPECT_EQ(errors[0].message(), file + ": " + c.path + ": " + c.problem);
+        }
     }
     /// A good level 1 of the objective list, with `edit` applied to its text.
     static std::string Level(int number, const std::string& extra = "", const std::string& start =
@@ -288,16 +321,7 @@ TEST_F(ContentFixtureTest, BadEnvironmentBecomesAFlatPlain) {
     EXPECT_NEAR(env.terrain->GroundHeight(0, 0), env.terrain->GroundHeight(300, -200), 1e-3f);
 }
 
-
 namespace {
-
-/// A level file of `mode` (number 2, or 1 in free roam) with `body` added to a good start.
-std::string LevelWith(const std::string& mode, const std::string& body) {
-    return R"({"mode": ")" + mode + R"(", "number": )" + (mode == kModeFree ? "1" : "2") +
-           R"(, "environment": "offroad", "properties": {"levelTime": 120},
-              "playerposition": {"position": [0, 0]}, )" +
-           body + "}";
-}
 
 /// A station of `kind` on the road north of the start, `extra` added to its fields.
 std::string Station(const std::string& kind, const std::string& extra = "", const std::string& position = "[0, 53]") {
@@ -314,14 +338,7 @@ const std::string kPassenger =
 
 TEST_F(ContentFixtureTest, BadStopsAndClocksNameFilePathAndProblem) {
     const std::string park = Station("Park"), ending = Station("Park", R"(, "isCompleteLevel": true)");
-    struct Case {
-        const char* what;
-        std::string mode;
-        std::string body;
-        std::string path;
-        std::string problem;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"unknown station kind", kModeChallange, R"("stations": [)" + Station("Pump") + "], " + kFinish,
          "$.stations[0].kind", R"(unknown station kind "Pump" ("Park" or "FuelPark"))"},
         {"option of the other kind", kModeChallange,
@@ -362,18 +379,7 @@ TEST_F(ContentFixtureTest, BadStopsAndClocksNameFilePathAndProblem) {
         {"free-roam clock in an objective level", kModeChallange, R"("timeForFreeCoin": 300, )" + kFinish,
          "$.timeForFreeCoin", R"(the free-roam allowance in a level of the "challange" list)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int number = c.mode == kModeFree ? 1 : 2;
-        const std::string file = LevelFile(c.mode, number);
-        Write(file, LevelWith(c.mode, c.body));
-        ContentErrors errors;
-        LevelDef l;
-        EXPECT_FALSE(LoadLevel(c.mode, number, l, errors));
-        // Exactly the one problem: a bad stop must not bury it under follow-on messages.
-        ASSERT_EQ(errors.size(), 1u) << Messages(errors);
-        EXPECT_EQ(errors[0].message(), file + ": " + c.path + ": " + c.problem);
-    }
+    ExpectOneProblemEach(cases);
 }
 
 TEST_F(ContentFixtureTest, StopsAreReadWithTheirOptions) {
@@ -436,14 +442,7 @@ TEST_F(ContentFixtureTest, BadParkingCoursesNameFilePathAndProblem) {
         {"kind": "container", "position": [-4, 37]}, {"kind": "container", "position": [-4, 43]},
         {"kind": "container", "position": [4, 37]}, {"kind": "container", "position": [4, 43]},
         {"kind": "container", "position": [0, 47.5], "yaw": 90}])";
-    struct Case {
-        const char* what;
-        std::string mode;
-        std::string body;
-        std::string path;
-        std::string problem;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"unknown hurdle kind", kModeParking, spot + R"(, "hurdles": [{"kind": "tyre", "position": [5, 5]}])",
          "$.hurdles[0].kind", R"(unknown hurdle kind "tyre" (cone, barrier, bollard, container, vehicle))"},
         {"hurdle without kind", kModeParking, spot + R"(, "hurdles": [{"position": [5, 5]}])", "$.hurdles[0].kind",
@@ -464,16 +463,7 @@ TEST_F(ContentFixtureTest, BadParkingCoursesNameFilePathAndProblem) {
         {"the bay walled off", kModeParking, spot + ", " + walled, "$.parkingSpot",
          "cannot be reached from the start with 4.8 m of width"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string file = LevelFile(c.mode, 2);
-        Write(file, LevelWith(c.mode, c.body));
-        ContentErrors errors;
-        LevelDef l;
-        EXPECT_FALSE(LoadLevel(c.mode, 2, l, errors));
-        ASSERT_EQ(errors.size(), 1u) << Messages(errors);
-        EXPECT_EQ(errors[0].message(), file + ": " + c.path + ": " + c.problem);
-    }
+    ExpectOneProblemEach(cases);
 
     // The same pieces, sound: an opening in the box's front wall, closed by the gate.
     std::string open = walled;
