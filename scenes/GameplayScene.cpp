@@ -1,7 +1,5 @@
 #include "scenes/GameplayScene.h"
 
-#include <cstdio>
-
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -49,12 +47,6 @@ GameObject* Volume(World& w, GameObject* parent, const std::string& name, const 
         b.SetIsTrigger(true);
     });
     return go;
-}
-
-std::string Numbered(const char* stem, int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s %02d", stem, n);
-    return buf;
 }
 
 GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& t, const LevelPlacement& p) {

@@ -1,5 +1,7 @@
 #include "scenes/LevelPlacing.h"
 
+#include <cstdio>
+
 #include "engine/core/Core.h"
 #include "scenes/content/EnvironmentDef.h"
 
@@ -13,4 +15,10 @@ GameObject* Marker(World& w, GameObject* parent, const std::string& name, const 
     GameObject* go = w.CreateGameObject(name, parent);
     go->transform().SetPositionAndRotation(Grounded(t, p, above), Quaternion::Euler(0, p.yaw, 0));
     return go;
+}
+
+std::string Numbered(const char* stem, int n) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s %02d", stem, n);
+    return buf;
 }

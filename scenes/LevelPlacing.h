@@ -1,6 +1,7 @@
 #pragma once
 // Putting a level file's markers into the scene: a position given as (x, z)
-// stands on the terrain, one with a height is used as given.
+// stands on the terrain, one with a height is used as given; and the names of
+// numbered pieces.
 
 #include <string>
 
@@ -16,3 +17,5 @@ Vector3 Grounded(const EnvironmentTerrain& terrain, const LevelPlacement& p, flo
 /// An empty object `name` under `parent` at `p` (grounded as above), turned to its heading.
 GameObject* Marker(World& world, GameObject* parent, const std::string& name, const EnvironmentTerrain& terrain,
                    const LevelPlacement& p, float above);
+/// "Checkpoint 03": `stem`, a space and `n` with at least two digits.
+std::string Numbered(const char* stem, int n);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -254,12 +253,6 @@ struct Drape {
     }
 };
 
-std::string Numbered(const char* stem, int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s %02d", stem, n);
-    return buf;
-}
-
 // ---- the bay ----
 
 GameObject* Chevrons(World& w, GameObject* spot, const EnvironmentTerrain& t, const LevelParkingSpotDef& bay) {
@@ -301,11 +294,7 @@ void Bay(World& w, GameObject* root, const EnvironmentTerrain& t, const LevelPar
     constexpr float kLine = 0.15f;
 
     Drape fill{t, spot->transform(), bay.at.hasY, {}};
-    for (int i = 0; i < std::max(1, int(std::ceil(bay.length))); ++i) {
-        const float z0 = -hl + bay.length * float(i) / std::ceil(bay.length);
-        const float z1 = -hl + bay.length * float(i + 1) / std::ceil(bay.length);
-        fill.Strip(0, z0, 0, z1, bay.width, kFillLift);
-    }
+    fill.Strip(0, -hl, 0, hl, bay.width, kFillLift);
     Part(w, spot, "BayFill", fill.mesh.Build("BayFill"), Paint("BayFill", kBayFill));
     Drape sides{t, spot->transform(), bay.at.hasY, {}};
     sides.Strip(-hw, -hl, -hw, hl + kLine * 0.5f, kLine, kLineLift);
@@ -544,7 +533,7 @@ GameObject* Gate(World& w, GameObject* root, const EnvironmentTerrain& t, const 
     const MeshRef stripe = Shape(PrimitiveType::Box, {0.5f, 0.15f, 0.15f});
     for (float x = 0.6f; x + 0.5f <= len; x += 1.0f) Part(w, pivot, "Stripe", stripe, red, {x + 0.25f, 0, 0});
     BoxCollider* blocker = gate->AddComponentWith<BoxCollider>([&](BoxCollider& b) {
-        b.SetSize({s.gateWidth, 2.4f, 0.4f});
+        b.SetSize({s.gateWidth, 2.4f, LevelScanDef::kGateThickness});
         b.SetCenter({0, 1.2f, 0});
     });
     gate->AddComponent<Animator>();

@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDeg = kPi / 180;
+constexpr float kDeg = Mathf::Deg2Rad;
 
-float Wrap(float a) { return std::remainder(a, 2 * kPi); }
 float HeadingOf(Vector3 forward) { return std::atan2(forward.x, forward.z); }
 
 /// The truck settles on its wheels (and the parking adjustment widens its lock) before the first plan (s).
@@ -37,8 +35,6 @@ constexpr float kOffHeading = 25 * kDeg;
 constexpr float kStopped = 0.4f;
 /// The yard's edge is kept this far off (m).
 constexpr float kYardInset = 1.5f;
-/// The closed gate's leaf, along the way through it (m).
-constexpr float kGateThickness = 0.4f;
 
 struct Box {
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
@@ -86,7 +82,6 @@ void ParkingDriver::Reset() {
     at_ = stretchEnd_ = 0;
     stopping_ = false;
     levelSince_ = -1;
-    plannedAt_ = -1e9;
     stillSince_ = -1;
     nextPlanAllowed_ = 0;
     replan_ = true;
@@ -136,7 +131,7 @@ PlannerPose ParkingDriver::Pose(GameObject& truck) const {
 float ParkingDriver::Hitch(GameObject& truck) const {
     const Trailer* t = CoupledTrailer(truck);
     if (!t) return 0;
-    return Wrap(HeadingOf(truck.transform().forward()) - HeadingOf(t->transform().forward()));
+    return WrapAngle(HeadingOf(truck.transform().forward()) - HeadingOf(t->transform().forward()));
 }
 
 PlannerCourse ParkingDriver::CourseOf(const LevelDef& def, bool gateShut) {
@@ -153,7 +148,7 @@ PlannerCourse ParkingDriver::CourseOf(const LevelDef& def, bool gateShut) {
     if (gateShut && def.scan) {
         const LevelPlacement& g = def.scan->gate;
         c.obstacles.push_back(
-            {{g.position.x, g.position.z}, g.yaw * kDeg, def.scan->gateWidth * 0.5f, kGateThickness * 0.5f, false});
+            {{g.position.x, g.position.z}, g.yaw * kDeg, def.scan->gateWidth * 0.5f, LevelScanDef::kGateThickness * 0.5f, false});
     }
     return c;
 }
@@ -201,8 +196,7 @@ void ParkingDriver::Plan(PlannerPose from, float hitch, const LevelContent& leve
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     longestPlanMs_ = std::max(longestPlanMs_, ms);
     ++plans_;
-    plannedAt_ = world_.time().time();
-    nextPlanAllowed_ = plannedAt_ + kReplanPause;
+    nextPlanAllowed_ = world_.time().time() + kReplanPause;
     plan_.clear();
     at_ = stretchEnd_ = 0;
     stopping_ = false;
@@ -245,7 +239,6 @@ ParkingCommand ParkingDriver::Drive(GameObject& truck, const LevelContent& level
         stage_ = stage;
         replan_ = true;
         // The trailer may have come or gone with the hold: measure again.
-        measured_ = false;
         Measure(truck);
     }
     if (stage_ == Stage::InScan) {
@@ -283,7 +276,7 @@ ParkingCommand ParkingDriver::Follow(PlannerPose pose, float speed) {
     }
     at_ = best;
     const PlannedPoint& near = plan_[at_];
-    if (bestD > kOffPlan || std::fabs(Wrap(near.pose.heading - pose.heading)) > kOffHeading) {
+    if (bestD > kOffPlan || std::fabs(WrapAngle(near.pose.heading - pose.heading)) > kOffHeading) {
         replan_ = true;
         return Stop();
     }

@@ -94,7 +94,6 @@ private:
     size_t at_ = 0, stretchEnd_ = 0;
     bool stopping_ = false;
     double levelSince_ = -1;
-    double plannedAt_ = -1e9;
     double stillSince_ = -1;
     double nextPlanAllowed_ = 0;
     bool replan_ = true;

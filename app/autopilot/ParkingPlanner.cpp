@@ -12,11 +12,6 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2 * kPi;
 
-float Wrap(float a) {
-    a = std::fmod(a + kPi, kTwoPi);
-    if (a < 0) a += kTwoPi;
-    return a - kPi;
-}
 
 /// Clearance grid: exact distance to the nearest hurdle at each cell centre, capped.
 constexpr float kCell = 0.1f;
@@ -132,6 +127,12 @@ int Words(PlannerPose a, PlannerPose b, float r, Curve (&out)[6]) {
 
 }  // namespace
 
+float WrapAngle(float a) {
+    a = std::fmod(a + kPi, kTwoPi);
+    if (a < 0) a += kTwoPi;
+    return a - kPi;
+}
+
 float PlannerVehicle::maxCurvature() const { return std::tan(maxSteer) / std::max(wheelbase, 0.5f); }
 
 float FollowTrailer(const PlannerVehicle& v, PlannerPose before, PlannerPose after, float hitchAngle) {
@@ -141,7 +142,7 @@ float FollowTrailer(const PlannerVehicle& v, PlannerPose before, PlannerPose aft
     const float ax = hx0 - std::sin(psi) * v.trailerLength, az = hz0 - std::cos(psi) * v.trailerLength;
     const float hx = after.x + std::sin(after.heading) * v.hitch, hz = after.z + std::cos(after.heading) * v.hitch;
     const float newPsi = std::atan2(hx - ax, hz - az);
-    return Wrap(after.heading - newPsi);
+    return WrapAngle(after.heading - newPsi);
 }
 
 struct ParkingPlanner::Field {
@@ -226,7 +227,7 @@ PlannerPose ParkingPlanner::FinalPose(const PlannerGoal& goal, bool noseIn) cons
     const float s = std::sin(goal.heading), c = std::cos(goal.heading);
     // Nose in: the front on the strip. Backed in: the tail on the strip, facing out.
     const float along = noseIn ? goal.stripOffset - vehicle_.front : goal.stripOffset + vehicle_.back;
-    return {goal.centre.x + s * along, goal.centre.z + c * along, noseIn ? goal.heading : Wrap(goal.heading + kPi)};
+    return {goal.centre.x + s * along, goal.centre.z + c * along, noseIn ? goal.heading : WrapAngle(goal.heading + kPi)};
 }
 
 struct ParkingPlanner::Search {
@@ -284,7 +285,7 @@ struct ParkingPlanner::Search {
         for (int i = 0; i < 2; ++i) {
             if (!finalOk[i]) continue;
             PlannerPose a = p, b = pres[i];
-            if (i == 1) a.heading = Wrap(a.heading + kPi), b.heading = Wrap(b.heading + kPi);
+            if (i == 1) a.heading = WrapAngle(a.heading + kPi), b.heading = WrapAngle(b.heading + kPi);
             Curve words[6];
             if (Words(a, b, radius, words) > 0) curve = std::min(curve, words[0].total() + runIns[i]);
         }
@@ -355,7 +356,7 @@ struct ParkingPlanner::Search {
     uint64_t Key(const PlannerPose& p, float hitch, int dir) const {
         const uint64_t ix = static_cast<uint64_t>(std::floor((p.x - rminX) / kLattice)) & 0xFFFF;
         const uint64_t iz = static_cast<uint64_t>(std::floor((p.z - rminZ) / kLattice)) & 0xFFFF;
-        int ih = static_cast<int>(std::floor((Wrap(p.heading) + kPi) / kTwoPi * kHeadings)) % kHeadings;
+        int ih = static_cast<int>(std::floor((WrapAngle(p.heading) + kPi) / kTwoPi * kHeadings)) % kHeadings;
         const uint64_t it = v.trailer ? static_cast<uint64_t>(static_cast<int>(std::floor(hitch / kHitchBin)) + 64) & 0xFF : 0;
         return ix | iz << 16 | static_cast<uint64_t>(ih) << 32 | it << 40 | static_cast<uint64_t>(dir > 0) << 48;
     }
@@ -368,7 +369,7 @@ struct ParkingPlanner::Search {
         const float h1 = p.heading + steer * d;
         const float r = 1 / steer;
         return {p.x + r * (std::cos(p.heading) - std::cos(h1)), p.z + r * (std::sin(h1) - std::sin(p.heading)),
-                Wrap(h1)};
+                WrapAngle(h1)};
     }
 
     /// Drives a motion in checks; false when it hits something, leaves the region or folds the rig.
@@ -399,7 +400,7 @@ struct ParkingPlanner::Search {
         for (int i = 0; i < 2; ++i) {
             if (!finalOk[i]) continue;
             const PlannerPose& f = finals[i];
-            if (std::fabs(Wrap(p.heading - f.heading)) > kGoalHeading) continue;
+            if (std::fabs(WrapAngle(p.heading - f.heading)) > kGoalHeading) continue;
             const float dx = f.x - p.x, dz = f.z - p.z;
             const float along = dx * bs + dz * bc, across = dx * bc - dz * bs;
             if (along < -0.05f || along > kGoalRunIn || std::fabs(across) > kGoalAcross) continue;
@@ -411,7 +412,7 @@ struct ParkingPlanner::Search {
             std::vector<PlannedPoint> run;
             for (int k = 1; k <= steps && ok; ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(steps);
-                const PlannerPose next{p.x + dx * t, p.z + dz * t, Wrap(p.heading + Wrap(f.heading - p.heading) * t)};
+                const PlannerPose next{p.x + dx * t, p.z + dz * t, WrapAngle(p.heading + WrapAngle(f.heading - p.heading) * t)};
                 if (v.trailer) h = FollowTrailer(v, q, next, h);
                 q = next;
                 ok = planner.Clearance(q, h) >= planner.margin_ && (!v.trailer || std::fabs(h) <= v.jackknife);
@@ -430,7 +431,7 @@ struct ParkingPlanner::Search {
                     std::vector<PlannedPoint>& out) const {
         // Backing along a curve is driving it forwards facing the other way.
         PlannerPose m = p;
-        if (reverse) m.heading = Wrap(m.heading + kPi);
+        if (reverse) m.heading = WrapAngle(m.heading + kPi);
         PlannerPose truck = p;
         for (int k = 0; k < 4; ++k) {
             const float length = k < 3 ? curve.length[k] : straight;
@@ -439,7 +440,7 @@ struct ParkingPlanner::Search {
             const int n = std::max(1, static_cast<int>(std::ceil(length / ParkingPlanner::kSpacing)));
             for (int i = 0; i < n; ++i) {
                 m = Drive(m, 1, steer, length / static_cast<float>(n));
-                const PlannerPose next{m.x, m.z, reverse ? Wrap(m.heading + kPi) : m.heading};
+                const PlannerPose next{m.x, m.z, reverse ? WrapAngle(m.heading + kPi) : m.heading};
                 if (v.trailer) {
                     hitch = FollowTrailer(v, truck, next, hitch);
                     if (std::fabs(hitch) > v.jackknife) return false;
@@ -461,13 +462,13 @@ struct ParkingPlanner::Search {
             if (!finalOk[i]) continue;
             const PlannerPose& f = finals[i];
             // Facing well away from the bay, a curve into it would be a loop: the search's business.
-            if (std::hypot(f.x - p.x, f.z - p.z) > kShotReach || std::fabs(Wrap(p.heading - f.heading)) > kShotTurn)
+            if (std::hypot(f.x - p.x, f.z - p.z) > kShotReach || std::fabs(WrapAngle(p.heading - f.heading)) > kShotTurn)
                 continue;
             const bool reverse = i == 1;
             for (float runIn : {v.trailer ? 14.0f : 9.0f, 4.0f}) {
                 const PlannerPose pre{f.x - bs * runIn, f.z - bc * runIn, f.heading};
                 PlannerPose a = p, b = pre;
-                if (reverse) a.heading = Wrap(a.heading + kPi), b.heading = Wrap(b.heading + kPi);
+                if (reverse) a.heading = WrapAngle(a.heading + kPi), b.heading = WrapAngle(b.heading + kPi);
                 Curve words[6];
                 const int n = Words(a, b, r, words);
                 for (int w = 0; w < n && w < 3; ++w) {
@@ -476,7 +477,7 @@ struct ParkingPlanner::Search {
                     std::vector<PlannedPoint> run;
                     if (!DriveCurve(p, hitch, words[w], r, reverse, runIn, run)) continue;
                     const PlannerPose& end = run.back().pose;
-                    if (std::hypot(end.x - f.x, end.z - f.z) > 0.2f || std::fabs(Wrap(end.heading - f.heading)) > 0.03f)
+                    if (std::hypot(end.x - f.x, end.z - f.z) > 0.2f || std::fabs(WrapAngle(end.heading - f.heading)) > 0.03f)
                         continue;  // a word that does not land where it should
                     out = std::move(run);
                     return true;

@@ -134,6 +134,9 @@ private:
     Field* field_;
 };
 
+/// `radians` brought into [-pi, pi).
+float WrapAngle(float radians);
+
 /// The trailer's heading after the truck moved from `before` to `after` (short steps), by the
 /// king pin dragging the trailer's axle along.
 float FollowTrailer(const PlannerVehicle& vehicle, PlannerPose before, PlannerPose after, float hitchAngle);

@@ -19,5 +19,8 @@ struct ContentError {
 
 using ContentErrors = std::vector<ContentError>;
 
+/// The JSON path of element `i` of the array at `path`: "$.coins" and 3 give "$.coins[3]".
+inline std::string ElementPath(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
 /// All messages, one per line.
 std::string FormatErrors(const ContentErrors& errors);

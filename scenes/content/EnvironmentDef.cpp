@@ -43,7 +43,7 @@ void ReadLakes(ObjectReader& parent, std::vector<LakeDef>& lakes) {
         return;
     }
     for (size_t i = 0; i < j->size(); ++i) {
-        ObjectReader r(parent.file(), (*j)[i], path + "[" + std::to_string(i) + "]");
+        ObjectReader r(parent.file(), (*j)[i], ElementPath(path, i));
         LakeDef lake;
         if (const json* c = r.Field("centre", true)) ReadXZ(parent.file(), *c, r.PathOf("centre"), lake.centre);
         r.Float("radius", lake.radius, true, 1, 1e5f);
@@ -62,7 +62,7 @@ void ReadRoads(ObjectReader& parent, std::vector<RoadDef>& roads) {
         return;
     }
     for (size_t i = 0; i < j->size(); ++i) {
-        ObjectReader r(parent.file(), (*j)[i], path + "[" + std::to_string(i) + "]");
+        ObjectReader r(parent.file(), (*j)[i], ElementPath(path, i));
         RoadDef road;
         r.String("name", road.name, true, true);
         r.Float("width", road.width, true, 1, 100);
@@ -75,7 +75,7 @@ void ReadRoads(ObjectReader& parent, std::vector<RoadDef>& roads) {
             } else {
                 for (size_t k = 0; k < p->size(); ++k) {
                     Vector2 v;
-                    if (ReadXZ(parent.file(), (*p)[k], pp + "[" + std::to_string(k) + "]", v)) road.points.push_back(v);
+                    if (ReadXZ(parent.file(), (*p)[k], ElementPath(pp, k), v)) road.points.push_back(v);
                 }
             }
         }

@@ -133,7 +133,7 @@ bool ObjectReader::Vec3(std::string_view key, Vector3& out, bool required) {
     }
     float v[3];
     for (int i = 0; i < 3; ++i)
-        if (!ReadFloat(file_, (*j)[i], PathOf(key) + "[" + std::to_string(i) + "]", v[i])) return false;
+        if (!ReadFloat(file_, (*j)[i], ElementPath(PathOf(key), i), v[i])) return false;
     out = {v[0], v[1], v[2]};
     return true;
 }

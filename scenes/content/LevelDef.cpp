@@ -23,7 +23,6 @@ std::string LevelFile(const std::string& mode, int number) {
 
 namespace {
 
-std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 /// [x, z] or [x, y, z].
 bool ReadPosition(JsonFile& file, const json& j, const std::string& path, LevelPlacement& out) {
@@ -33,7 +32,7 @@ bool ReadPosition(JsonFile& file, const json& j, const std::string& path, LevelP
     }
     float v[3] = {0, 0, 0};
     for (size_t i = 0; i < j.size(); ++i)
-        if (!ReadFloat(file, j[i], Index(path, i), v[i], -1e5f, 1e5f)) return false;
+        if (!ReadFloat(file, j[i], ElementPath(path, i), v[i], -1e5f, 1e5f)) return false;
     out.hasY = j.size() == 3;
     out.position = out.hasY ? Vector3{v[0], v[1], v[2]} : Vector3{v[0], 0, v[1]};
     return true;
@@ -75,7 +74,7 @@ void ReadList(ObjectReader& parent, std::string_view key, std::vector<T>& out, R
     }
     for (size_t i = 0; i < j->size(); ++i) {
         T item;
-        if (read(parent.file(), (*j)[i], Index(path, i), item)) out.push_back(item);
+        if (read(parent.file(), (*j)[i], ElementPath(path, i), item)) out.push_back(item);
     }
 }
 
@@ -150,18 +149,27 @@ bool ReadStation(JsonFile& file, const json& j, const std::string& path, LevelSt
     return file.errorCount() == before;
 }
 
-void ReadPassenger(ObjectReader& parent, std::optional<LevelPassengerDef>& out) {
-    const json* j = parent.Field("passenger", false);
+/// The optional object `key` of `parent`, its fields read by `fill`; `out` is set only when it
+/// reads without a problem.
+template <class T, class Fill>
+void ReadOptionalObject(ObjectReader& parent, const char* key, std::optional<T>& out, Fill fill) {
+    const json* j = parent.Field(key, false);
     if (!j) return;
     JsonFile& file = parent.file();
     const size_t before = file.errorCount();
-    LevelPassengerDef p;
-    ObjectReader r(file, *j, parent.PathOf("passenger"));
-    ReadVolumeField(r, "pickup", p.pickup);
-    ReadVolumeField(r, "dropoff", p.dropoff);
-    ReadMarkerField(r, "passenger", p.passenger);
+    T value;
+    ObjectReader r(file, *j, parent.PathOf(key));
+    fill(r, value);
     r.Finish();
-    if (file.errorCount() == before) out = p;
+    if (file.errorCount() == before) out = std::move(value);
+}
+
+void ReadPassenger(ObjectReader& parent, std::optional<LevelPassengerDef>& out) {
+    ReadOptionalObject(parent, "passenger", out, [](ObjectReader& r, LevelPassengerDef& p) {
+        ReadVolumeField(r, "pickup", p.pickup);
+        ReadVolumeField(r, "dropoff", p.dropoff);
+        ReadMarkerField(r, "passenger", p.passenger);
+    });
 }
 
 bool ReadHurdle(JsonFile& file, const json& j, const std::string& path, LevelHurdleDef& out) {
@@ -206,24 +214,19 @@ void ReadGuard(ObjectReader& parent, LevelScanDef& scan) {
 }
 
 void ReadScan(ObjectReader& parent, std::optional<LevelScanDef>& out) {
-    const json* j = parent.Field("scan", false);
-    if (!j) return;
-    JsonFile& file = parent.file();
-    const size_t before = file.errorCount();
-    LevelScanDef scan;
-    ObjectReader r(file, *j, parent.PathOf("scan"));
-    ReadVolumeField(r, "zone", scan.zone);
-    ReadMarkerField(r, "playerPosition", scan.playerPosition);
-    ReadGuard(r, scan);
-    if (const json* g = r.Field("gate", true))
-        ReadMarker(file, *g, r.PathOf("gate"), scan.gate,
-                   [&](ObjectReader& gr) { gr.Float("width", scan.gateWidth, true, 3, 30); });
-    r.Finish();
-    if (file.errorCount() == before) out = scan;
+    ReadOptionalObject(parent, "scan", out, [](ObjectReader& r, LevelScanDef& scan) {
+        ReadVolumeField(r, "zone", scan.zone);
+        ReadMarkerField(r, "playerPosition", scan.playerPosition);
+        ReadGuard(r, scan);
+        if (const json* g = r.Field("gate", true))
+            ReadMarker(r.file(), *g, r.PathOf("gate"), scan.gate,
+                       [&](ObjectReader& gr) { gr.Float("width", scan.gateWidth, true, 3, 30); });
+    });
 }
 
-/// The ground rectangle of the level's environment, or none when it cannot be read (its own load reports why).
-/// The yard's bounds, from the process's environment cache: every course of a scene build asks.
+/// The ground rectangle of the level's environment, from the process's environment cache (every
+/// course of a scene build asks); an environment that does not load is played, and checked, as its
+/// flat plain.
 CourseYard YardOf(const std::string& environment) {
     const EnvironmentDef& env = LoadEnvironmentCached(environment).terrain->def();
     return {env.origin.x, env.origin.z, env.origin.x + env.size.x, env.origin.z + env.size.z};
@@ -301,7 +304,7 @@ bool LoadLevelFile(const std::string& relativeFile, const std::string& mode, int
     // Only the last station may end the level: the ones after it could never be reached.
     for (size_t i = 0; i + 1 < level.stations.size(); ++i)
         if (level.stations[i].isCompleteLevel)
-            file.Error(Index("$.stations", i) + ".isCompleteLevel",
+            file.Error(ElementPath("$.stations", i) + ".isCompleteLevel",
                        "only the last station can end the level, " + std::to_string(level.stations.size() - 1 - i) +
                            " more follow");
     const bool endsAtStation = !level.stations.empty() && level.stations.back().isCompleteLevel;

@@ -10,12 +10,9 @@
 
 namespace {
 
-/// The closed gate's leaf: across the opening, this thick along the way through (m).
-constexpr float kGateThickness = 0.4f;
 /// Room the search keeps round the course's pieces, so a way round a wall's end is found (m).
 constexpr float kGridMargin = 12;
 
-std::string Index(const char* path, size_t i) { return std::string(path) + "[" + std::to_string(i) + "]"; }
 
 std::string Metres(float m) {
     char text[32];
@@ -78,7 +75,7 @@ Rect HurdleRect(const LevelHurdleDef& h) {
 }
 
 /// The closed gate's leaf across its opening.
-Rect GateRect(const LevelScanDef& scan) { return RectOf(scan.gate, scan.gateWidth, kGateThickness); }
+Rect GateRect(const LevelScanDef& scan) { return RectOf(scan.gate, scan.gateWidth, LevelScanDef::kGateThickness); }
 
 bool InVolume(const LevelVolume& v, const Vector3& p) {
     return DistanceTo(RectOf(v.at, v.size.x, v.size.z), p.x, p.z) <= 0;
@@ -223,20 +220,6 @@ float CourseClearWidth(bool tankerCoupled) {
     return (tankerCoupled ? kCourseTankerWidth : kCourseVehicleWidth) + 2 * kCourseSideMargin;
 }
 
-void FootprintCorners(const LevelPlacement& at, float sizeX, float sizeZ, Vector3 (&out)[4]) {
-    const Frame f = FrameOf(at);
-    const float hx = sizeX * 0.5f, hz = sizeZ * 0.5f;
-    const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        const float u = signs[i][0] * hx, v = signs[i][1] * hz;
-        out[i] = Vector3{f.cx + f.rightX * u + f.fwdX * v, at.position.y, f.cz + f.rightZ * u + f.fwdZ * v};
-    }
-}
-
-bool FootprintsOverlap(const LevelPlacement& a, float aX, float aZ, const LevelPlacement& b, float bX, float bZ) {
-    return Overlap(RectOf(a, aX, aZ), RectOf(b, bX, bZ));
-}
-
 std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const CourseYard& yard) {
     std::vector<CourseProblem> problems;
     if (!level.parkingSpot) return problems;
@@ -251,7 +234,7 @@ std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const Cours
 
     for (size_t i = 0; i < level.hurdles.size(); ++i) {
         const Rect r = HurdleRect(level.hurdles[i]);
-        const std::string path = Index("$.hurdles", i);
+        const std::string path = ElementPath("$.hurdles", i);
         if (Overlap(r, bay)) problems.push_back({path, "overlaps the parking bay"});
         if (Overlap(r, start)) problems.push_back({path, "stands where " + std::string(vehicle) + " starts"});
         if (!OnYard(r, yard)) problems.push_back({path, "lies off the yard"});
@@ -273,7 +256,7 @@ std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const Cours
         // A pause of 0 walks on; a very long one would keep the truck held past any level's clock.
         constexpr int kLongestPause = 30;
         for (size_t i = 0; i < s.pauses.size(); ++i) {
-            const std::string path = Index("$.scan.guard.pauses", i);
+            const std::string path = ElementPath("$.scan.guard.pauses", i);
             if (s.pauses[i] < 0) problems.push_back({path, "below 0"});
             if (s.pauses[i] > kLongestPause)
                 problems.push_back(
@@ -289,11 +272,11 @@ std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const Cours
         const Rect truck = RectOf(held, kCourseVehicleWidth, kCourseTruckFront - kCourseTruckBack);
         for (size_t i = 0; i < s.path.size(); ++i) {
             const Vector3& p = s.path[i].position;
-            const std::string path = Index("$.scan.guard.path", i);
+            const std::string path = ElementPath("$.scan.guard.path", i);
             if (DistanceTo(truck, p.x, p.z) <= 0) problems.push_back({path, "inside the held truck"});
             for (size_t h = 0; h < level.hurdles.size(); ++h)
                 if (DistanceTo(HurdleRect(level.hurdles[h]), p.x, p.z) <= 0)
-                    problems.push_back({path, "inside " + Index("$.hurdles", h)});
+                    problems.push_back({path, "inside " + ElementPath("$.hurdles", h)});
         }
         if (Overlap(GateRect(s), bay)) problems.push_back({"$.scan.gate", "overlaps the parking bay"});
     }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Vector3.h"
 #include "scenes/content/ParkingCourseDef.h"
 
 struct LevelDef;
@@ -42,9 +41,3 @@ float CourseClearWidth(bool tankerCoupled);
 
 /// Every problem of the parking course in `level` (none when it is sound). `level` holds a parking spot.
 std::vector<CourseProblem> CheckParkingCourse(const LevelDef& level, const CourseYard& yard);
-
-/// The four ground corners (x, z in Vector3's x and z) of a box of `sizeX` by `sizeZ` placed at `at`.
-void FootprintCorners(const LevelPlacement& at, float sizeX, float sizeZ, Vector3 (&out)[4]);
-
-/// True when the two placed ground rectangles overlap (touching edges do not).
-bool FootprintsOverlap(const LevelPlacement& a, float aX, float aZ, const LevelPlacement& b, float bX, float bZ);

@@ -92,6 +92,9 @@ struct LevelScanDef {
     LevelPlacement gate;
     /// The opening across the lane (m).
     float gateWidth = 6;
+    /// The shut gate's leaf along the way through it (m): what blocks the lane, what the course check
+    /// and the autopilot plan round.
+    static constexpr float kGateThickness = 0.4f;
 };
 
 /// The spot's trigger volume: a strip across the far end of the bay, so the truck's leading end

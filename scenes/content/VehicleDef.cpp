@@ -51,7 +51,7 @@ void ReadPhysics(ObjectReader& parent, VehicleDef& v) {
             rear.clear();
             for (size_t i = 0; i < ra->size(); ++i) {
                 float z = 0;
-                if (ReadFloat(parent.file(), (*ra)[i], path + "[" + std::to_string(i) + "]", z, -10, 10)) rear.push_back(z);
+                if (ReadFloat(parent.file(), (*ra)[i], ElementPath(path, i), z, -10, 10)) rear.push_back(z);
             }
         }
     }
