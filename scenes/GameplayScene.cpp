@@ -415,7 +415,7 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
     GameObject* parking = w.CreateGameObject("parkingLevels");
     // A scene plays one level and is loaded again for the next: the other courses' pieces would only
     // be built and thrown away.
-    const bool everyCourse = options.everyParkingCourse || !options.levelManager;
+    const bool everyCourse = !options.levelManager;
     const int played = PlayedParkingCourse();
     for (int n = 1; n <= kParkingLevels; ++n)
         scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),

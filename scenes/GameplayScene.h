@@ -66,11 +66,9 @@ GameObject* BuildEnvironment(World& world, const std::string& name, const std::s
 
 struct GameplayBuildOptions {
     /// Adds the LevelManger (which plays the saved mode, level and vehicle at once) and the
-    /// screen controller. Off for tests that switch contents on by hand.
+    /// screen controller. Off for tests that switch contents on by hand: then every parking course
+    /// gets its pieces (bays, hurdles, scans), else only the course the level manager will play.
     bool levelManager = true;
-    /// Builds the pieces of every parking course (bays, hurdles, scans: most of the scene's objects);
-    /// else only those of the course the level manager will play. On whenever levelManager is off.
-    bool everyParkingCourse = false;
 };
 
 /// Builds the whole gameplay scene into `world`.
