@@ -38,6 +38,22 @@ public:
     Color startColor = Color::white;
     /// Alive particles never exceed this.
     int maxParticles = 1000;
+    /// Half-angle of the cone particles leave in, about the object's up (+Y), in degrees:
+    /// 0 straight up, 90 a half-sphere, 180 every way.
+    float coneAngle = 25;
+    /// Radius of the disc about the object's origin that particles start on (m).
+    float shapeRadius = 0;
+    /// Share of gravity pulling the particles (1 falls like a body; negative rises, as smoke).
+    float gravityModifier = 0;
+    /// Size at the end of a particle's life, as a multiple of startSize.
+    float endSizeFactor = 1;
+    /// Opacity at the end of a particle's life, as a multiple of startColor's.
+    float endAlpha = 0;
+    /// When not empty, each particle takes one of these at birth (confetti) instead of startColor.
+    std::vector<Color> palette;
+    /// True: particles stay where they were born as the emitter moves (dust, smoke); false: they
+    /// move with it.
+    bool worldSpace = true;
     /// Rate multiplier of the simulation.
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
