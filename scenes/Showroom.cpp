@@ -100,7 +100,7 @@ GameObject* ShowroomVehicle(World& w, GameObject* parent, const VehicleDef& def,
 
     GameObject* model = w.CreateGameObject("Model", root);
     AddTruckLook(w, model, def);
-    AddWheelLooks(w, model, def.physics);
+    AddTruckWheelLooks(w, model, def);
     TweenAnimation* lift = model->AddComponentWith<TweenAnimation>([](TweenAnimation& t) {
         t.property = TweenProperty::LocalRotation;
         t.from = Vector3::zero;
@@ -165,7 +165,7 @@ Showroom BuildShowroom(World& w, const std::vector<VehicleDef>& vehicles) {
     tanker->transform().SetLocalPosition({-14, 0.55f, 6});
     tanker->transform().SetLocalEulerAngles({0, 150, 0});
     AddTankerLook(w, tanker);
-    AddWheelLooks(w, tanker, VehicleSettings::DefaultTanker());
+    AddTankerWheelLooks(w, tanker);
     out.trailers.push_back(tanker);
 
     // The camera on its pivot over the plinth; the drag turns the pivot.
