@@ -1,5 +1,7 @@
 #include "scenes/VehiclePrefabs.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,7 +14,9 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/route/DrawMapPath.h"
 #include "game/parking/ParkingModeControls.h"
+#include "engine/anim/ParticleSystem.h"
 #include "game/vehicle/EngineSound.h"
+#include "game/vehicle/VehicleEffects.h"
 #include "scenes/models/TankerModel.h"
 #include "scenes/models/TruckModel.h"
 #include "scenes/models/WheelModels.h"
@@ -45,6 +49,80 @@ GameObject* Tanker(World& w, GameObject* parent, const char* name, Vector3 local
     AddTankerLook(w, t);
     AddWheelModel(*t, *TankerModel());  // drawn at the trailer's wheel poses
     return t;
+}
+
+ParticleSystem* Emitter(World& w, GameObject* parent, const std::string& name, Vector3 at, Quaternion turn) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(at);
+    go->transform().SetLocalRotation(turn);
+    return go->AddComponentWith<ParticleSystem>([](ParticleSystem& p) {
+        p.rateOverTime = 0;
+        p.worldSpace = true;
+    });
+}
+
+/// Smoke from the model's exhaust outlets, dust behind the rearmost driven wheels, spray at the
+/// front and rearmost wheels; VehicleEffects sets how much each gives.
+void AddEffects(World& w, GameObject& root, const VehicleModel& model, const VehicleSettings& settings) {
+    GameObject* fx = w.CreateGameObject("Effects", &root);
+    VehicleEffects* effects = root.AddComponent<VehicleEffects>();
+    for (size_t i = 0; i < model.exhausts.size(); ++i) {
+        const Vector3 dir = i < model.exhaustDirections.size() ? model.exhaustDirections[i] : Vector3::up;
+        ParticleSystem* p = Emitter(w, fx, "ExhaustSmoke" + std::to_string(i), model.exhausts[i],
+                                    Quaternion::FromToRotation(Vector3::up, dir));
+        p->startLifetime = 2.2f;
+        p->startSpeed = 1.6f;
+        p->startSize = 0.32f;
+        p->endSizeFactor = 4.5f;
+        p->startColor = Color(0.2f, 0.2f, 0.21f, 0.5f);
+        p->endAlpha = 0;
+        p->gravityModifier = -0.06f;  // warm smoke rises
+        p->coneAngle = 10;
+        p->shapeRadius = 0.05f;
+        p->maxParticles = 120;
+        effects->exhaust.push_back(Ref<ParticleSystem>(p));
+    }
+    float rearmost = 1e9f, front = -1e9f;
+    for (const WheelSettings& s : settings.wheels) {
+        if (s.driven) rearmost = std::min(rearmost, s.position.z);
+        if (s.steered) front = std::max(front, s.position.z);
+    }
+    for (size_t i = 0; i < settings.wheels.size(); ++i) {
+        const WheelSettings& s = settings.wheels[i];
+        const int wheel = static_cast<int>(i);
+        if (s.driven && s.position.z == rearmost) {
+            // Thrown up and back off the tread.
+            ParticleSystem* p = Emitter(w, fx, "Dust" + std::to_string(i), {s.position.x, -s.radius * 0.7f, s.position.z - s.radius},
+                                        Quaternion::Euler(-60, 0, 0));
+            p->startLifetime = 1.8f;
+            p->startSpeed = 2.4f;
+            p->startSize = 0.7f;
+            p->endSizeFactor = 3.5f;
+            p->startColor = Color(0.56f, 0.48f, 0.37f, 0.45f);
+            p->endAlpha = 0;
+            p->gravityModifier = 0.04f;
+            p->coneAngle = 30;
+            p->shapeRadius = 0.25f;
+            p->maxParticles = 150;
+            effects->dust.push_back({Ref<ParticleSystem>(p), wheel});
+        }
+        if ((s.driven && s.position.z == rearmost) || (s.steered && s.position.z == front)) {
+            ParticleSystem* p = Emitter(w, fx, "Splash" + std::to_string(i), {s.position.x, -s.radius, s.position.z},
+                                        Quaternion::identity);
+            p->startLifetime = 0.9f;
+            p->startSpeed = 4.5f;
+            p->startSize = 0.3f;
+            p->endSizeFactor = 2.2f;
+            p->startColor = Color(0.86f, 0.91f, 0.96f, 0.7f);
+            p->palette = {Color(0.86f, 0.91f, 0.96f, 0.7f), Color(0.7f, 0.8f, 0.88f, 0.6f), Color(1, 1, 1, 0.75f)};
+            p->endAlpha = 0;
+            p->gravityModifier = 1;
+            p->coneAngle = 32;
+            p->shapeRadius = 0.35f;
+            p->maxParticles = 200;
+            effects->splash.push_back({Ref<ParticleSystem>(p), wheel});
+        }
+    }
 }
 
 }  // namespace
@@ -119,6 +197,7 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
         GameObject* engine = w.CreateGameObject("Engine", &root);
         engine->transform().SetLocalPosition({0, 1.0f, cabZ});
         engine->AddComponent<EngineSound>();
+        AddEffects(w, root, *TruckModel(def), def.physics);
 
         // The tanker rides with its king pin over the fifth wheel; the second
         // one waits behind it, switched off, for levels that couple two.
