@@ -243,8 +243,10 @@ void CabOver(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualDe
 
 /// The long-hood: the cab sits behind a bonnet with a tall grille and flared front fenders.
 void LongHood(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualDef& v) {
-    const float cowl = f.cabZ + 0.25f;  // where the bonnet meets the cab
-    const float zb = v.sleeper ? f.cabBack : cowl - 1.35f;
+    // The bonnet reaches back over the cab collider's front: the cab sits behind it, a sleeper
+    // a little past the collider's back (the body box is there).
+    const float cowl = f.cabZ - 0.05f;
+    const float zb = v.sleeper ? cowl - 2.0f : cowl - 1.3f;
     const float roofY = v.roofFairing ? f.top - 0.42f : f.top;
     const float screenLow = 1.92f, slant = 0.3f;
     const float x0 = -(f.hw - 0.04f), x1 = f.hw - 0.04f;
