@@ -21,7 +21,7 @@ float TopAt(float x) { return kCentre.y + kRy * std::sqrt(std::max(0.0f, 1 - (x 
 
 std::vector<ModelLook> Looks() {
     return {
-        {Color(0.80f, 0.82f, 0.84f), 0.9f},
+        {Color(0.86f, 0.87f, 0.88f), 0.6f},
         {Color(0.13f, 0.13f, 0.14f), 0.3f},
         {Color(0.95f, 0.55f, 0.10f), 0.5f},
         {Color(0.86f, 0.87f, 0.90f), 0.95f},
