@@ -74,7 +74,7 @@ void AddEffects(World& w, GameObject& root, const VehicleModel& model, const Veh
         p->startSpeed = 1.6f;
         p->startSize = 0.32f;
         p->endSizeFactor = 4.5f;
-        p->startColor = Color(0.2f, 0.2f, 0.21f, 0.5f);
+        p->startColor = Color(0.34f, 0.34f, 0.35f, 0.38f);
         p->endAlpha = 0;
         p->gravityModifier = -0.06f;  // warm smoke rises
         p->coneAngle = 10;

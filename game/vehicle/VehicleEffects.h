@@ -30,7 +30,7 @@ public:
     std::vector<WheelEmitter> splash;
 
     /// Smoke particles per second at idle and added at full throttle.
-    float exhaustIdleRate = 4, exhaustThrottleRate = 22;
+    float exhaustIdleRate = 3, exhaustThrottleRate = 14;
     /// Dust per second per km/h above `dustMinKmh`, at most `dustMaxRate`.
     float dustPerKmh = 0.9f, dustMinKmh = 4, dustMaxRate = 45;
     /// Spray per second per km/h, at most `splashMaxRate`, from `splashMinKmh`.
