@@ -96,7 +96,10 @@ void Chassis(ModelKit& k, const Frame& f, const VehicleDef& def) {
                                           {front - 0.06f, fy - 0.22f}, {front - 0.06f, fy - 0.05f},
                                           {back + 0.06f, fy - 0.05f},  {back + 0.06f, fy - 0.3f}};
         k[M::Body].Extrude(fender, s * inner, s * (f.hw + 0.02f));
-        k[M::Trim].Box({s * (inner + f.hw) * 0.5f, -0.02f, back + 0.03f}, {f.hw - inner, f.r * 2 - 0.25f, 0.03f});
+        // A mudflap behind the outer tyre, hanging from the fender's lip.
+        const float flapTop = fy - 0.3f, flapBottom = -f.r + 0.22f, flapOuter = f.hw - 0.02f;
+        k[M::Trim].Box({s * (flapOuter - 0.26f), (flapTop + flapBottom) * 0.5f, back + 0.03f},
+                       {0.52f, flapTop - flapBottom, 0.03f});
     }
 }
 
@@ -159,6 +162,25 @@ void Mirrors(ModelKit& k, const Frame& f, float z, float y) {
                          {x + 0.025f, y + 0.2f, z - 0.102f}, {x - 0.025f, y + 0.2f, z - 0.102f}, Vector3::back);
         k[M::Glass].Quad({x - s * 0.04f, y - 0.2f, z - 0.08f}, {x - s * 0.04f, y + 0.2f, z - 0.08f},
                          {x - s * 0.04f, y + 0.2f, z + 0.08f}, {x - s * 0.04f, y - 0.2f, z + 0.08f}, {-s, 0, 0});
+    }
+}
+
+/// The cab's back wall at `zb`: a window on day cabs, a vent on sleepers, grab handles either side.
+void CabBack(ModelKit& k, const Frame& f, float zb, float roofY, bool sleeper) {
+    const float z = zb - 0.012f;
+    if (sleeper) {
+        k[M::Trim].Box({0, roofY - 0.5f, zb - 0.01f}, {0.7f, 0.25f, 0.03f});
+    } else {
+        k[M::Glass].Quad({-0.55f, roofY - 0.75f, z}, {0.55f, roofY - 0.75f, z}, {0.5f, roofY - 0.3f, z},
+                         {-0.5f, roofY - 0.3f, z}, Vector3::back);
+    }
+    for (float s : {-1.0f, 1.0f})
+        k[M::Chrome].Cylinder({s * (f.hw - 0.12f), 1.0f, zb - 0.06f}, {s * (f.hw - 0.12f), roofY - 0.3f, zb - 0.06f},
+                              0.02f, 0.02f, 6);
+    // The trailer's air and light lines, coiled off the back of the cab.
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.25f + 0.25f * static_cast<float>(i);
+        k[i == 1 ? M::Accent : M::Trim].Cylinder({x, 1.2f, zb - 0.05f}, {x, 0.7f, zb - 0.35f}, 0.025f, 0.025f, 6);
     }
 }
 
@@ -238,6 +260,7 @@ void CabOver(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualDe
         RoofLamps(k, f, v, roofY, zf - slant - 0.1f);
     }
     Mirrors(k, f, zf - 0.2f, 1.85f);
+    CabBack(k, f, zb, roofY, v.sleeper);
     Exhaust(k, m, f, v, zb);
 }
 
@@ -308,6 +331,7 @@ void LongHood(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualD
     }
     RoofLamps(k, f, v, roofY, cowl - slant - 0.1f);
     Mirrors(k, f, cowl - 0.12f, 2.15f);
+    CabBack(k, f, zb, roofY, v.sleeper);
     Exhaust(k, m, f, v, zb);
 }
 
