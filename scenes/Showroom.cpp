@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,8 @@
 #include "game/sound/ClipLibrary.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/VehiclePrefabs.h"
+#include "scenes/models/TruckModel.h"
+#include "scenes/models/VehicleEmitters.h"
 #include "sdk/constraints/LookAtConstraint.h"
 #include "sdk/tween/TweenAnimation.h"
 
@@ -93,8 +96,18 @@ GameObject* ShowroomVehicle(World& w, GameObject* parent, const VehicleDef& def,
         s.minDistance = 4;
         s.maxDistance = 60;
     });
+    // A wisp of idle smoke from the first stack (or the pipe under the chassis).
+    const std::shared_ptr<const VehicleModel> built = TruckModel(def);
     GameObject* exhaust = w.CreateGameObject("Exhaust", sound);
-    exhaust->transform().SetLocalPosition({v.width * 0.5f - 0.2f, cabTop + 0.5f - 1.0f, -1.25f});
+    const Vector3 outlet = built->exhausts.empty() ? Vector3{v.width * 0.5f - 0.2f, cabTop + 0.3f, cabZ - 1.25f}
+                                                   : built->exhausts.front();
+    exhaust->transform().SetLocalPosition(outlet - Vector3{0, 1.0f, cabZ});
+    if (!built->exhaustDirections.empty())
+        exhaust->transform().SetLocalRotation(Quaternion::FromToRotation(Vector3::up, built->exhaustDirections.front()));
+    exhaust->AddComponentWith<ParticleSystem>([](ParticleSystem& p) {
+        LookOfExhaust(p);
+        p.rateOverTime = 3;
+    });
     GameObject* look = w.CreateGameObject("LookPoint", sound);
     look->transform().SetLocalPosition({0, 0.7f, 0.2f - cabZ});
 

@@ -18,6 +18,7 @@
 #include "game/vehicle/EngineSound.h"
 #include "game/vehicle/VehicleEffects.h"
 #include "scenes/models/TankerModel.h"
+#include "scenes/models/VehicleEmitters.h"
 #include "scenes/models/TruckModel.h"
 #include "scenes/models/WheelModels.h"
 #include "sdk/minimap/MapItem.h"
@@ -70,16 +71,7 @@ void AddEffects(World& w, GameObject& root, const VehicleModel& model, const Veh
         const Vector3 dir = i < model.exhaustDirections.size() ? model.exhaustDirections[i] : Vector3::up;
         ParticleSystem* p = Emitter(w, fx, "ExhaustSmoke" + std::to_string(i), model.exhausts[i],
                                     Quaternion::FromToRotation(Vector3::up, dir));
-        p->startLifetime = 2.2f;
-        p->startSpeed = 1.6f;
-        p->startSize = 0.32f;
-        p->endSizeFactor = 4.5f;
-        p->startColor = Color(0.34f, 0.34f, 0.35f, 0.38f);
-        p->endAlpha = 0;
-        p->gravityModifier = -0.06f;  // warm smoke rises
-        p->coneAngle = 10;
-        p->shapeRadius = 0.05f;
-        p->maxParticles = 120;
+        LookOfExhaust(*p);
         effects->exhaust.push_back(Ref<ParticleSystem>(p));
     }
     float rearmost = 1e9f, front = -1e9f;
@@ -94,32 +86,13 @@ void AddEffects(World& w, GameObject& root, const VehicleModel& model, const Veh
             // Thrown up and back off the tread.
             ParticleSystem* p = Emitter(w, fx, "Dust" + std::to_string(i), {s.position.x, -s.radius * 0.7f, s.position.z - s.radius},
                                         Quaternion::Euler(-60, 0, 0));
-            p->startLifetime = 1.8f;
-            p->startSpeed = 2.4f;
-            p->startSize = 0.7f;
-            p->endSizeFactor = 3.5f;
-            p->startColor = Color(0.56f, 0.48f, 0.37f, 0.45f);
-            p->endAlpha = 0;
-            p->gravityModifier = 0.04f;
-            p->coneAngle = 30;
-            p->shapeRadius = 0.25f;
-            p->maxParticles = 150;
+            LookOfDust(*p);
             effects->dust.push_back({Ref<ParticleSystem>(p), wheel});
         }
         if ((s.driven && s.position.z == rearmost) || (s.steered && s.position.z == front)) {
             ParticleSystem* p = Emitter(w, fx, "Splash" + std::to_string(i), {s.position.x, -s.radius, s.position.z},
                                         Quaternion::identity);
-            p->startLifetime = 0.9f;
-            p->startSpeed = 4.5f;
-            p->startSize = 0.3f;
-            p->endSizeFactor = 2.2f;
-            p->startColor = Color(0.86f, 0.91f, 0.96f, 0.7f);
-            p->palette = {Color(0.86f, 0.91f, 0.96f, 0.7f), Color(0.7f, 0.8f, 0.88f, 0.6f), Color(1, 1, 1, 0.75f)};
-            p->endAlpha = 0;
-            p->gravityModifier = 1;
-            p->coneAngle = 32;
-            p->shapeRadius = 0.35f;
-            p->maxParticles = 200;
+            LookOfSplash(*p);
             effects->splash.push_back({Ref<ParticleSystem>(p), wheel});
         }
     }
