@@ -266,3 +266,29 @@ TEST(MeshBuilderTest, TheSameCallsBuildTheSameMesh) {
     EXPECT_EQ(mesh->uv.size(), a.vertexCount());
     EXPECT_EQ(mesh->triangles, a.triangles());
 }
+
+TEST(MeshBuilderTest, RoundSidesAreSmoothAndEdgesHard) {
+    MeshBuilder tube;
+    tube.Cylinder({0, 0, 0}, {0, 2, 0}, 1, 1, 8, false);
+    for (size_t i = 0; i < tube.vertexCount(); ++i) {
+        const Vector3 p = tube.vertices()[i];
+        EXPECT_NEAR(Vector3::Dot(tube.normals()[i], Vector3{p.x, 0, p.z}.normalized()), 1.0f, 1e-4f)
+            << "a side normal points straight away from the axis, not along a face";
+    }
+    MeshBuilder box;
+    box.Box({0, 0, 0}, {1, 2, 3}, 0.1f);
+    // Every triangle's corners carry its own face's normal: no smoothing across an edge.
+    for (size_t t = 0; t < box.triangleCount(); ++t)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(Vector3::Dot(box.normals()[static_cast<size_t>(box.triangles()[t * 3 + static_cast<size_t>(k)])],
+                                     FaceCross(box, t).normalized()),
+                        1.0f, 1e-4f);
+    // A step in a lathed profile is a hard edge, not a rounded one.
+    MeshBuilder step;
+    step.Lathe({0, 0, 0}, {0, 1, 0}, {{0, 1}, {0.5f, 1}, {0.5f, 0.5f}, {1, 0.5f}}, 8);
+    bool flatRing = false;
+    for (size_t i = 0; i < step.vertexCount(); ++i)
+        flatRing |= std::fabs(step.normals()[i].y - 1) < 1e-4f && std::fabs(step.vertices()[i].y - 0.5f) < 1e-4f &&
+                    Vector3{step.vertices()[i].x, 0, step.vertices()[i].z}.magnitude() > 0.9f;
+    EXPECT_TRUE(flatRing) << "the step's outer rim keeps the flat annulus's own normal";
+}
