@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/World.h"
@@ -156,4 +157,37 @@ TEST(VehicleModelTest, TwinWheelsReachInboardAndMirrorForTheLeft) {
     EXPECT_NEAR(lLo, -tHi, 1e-4f);
     EXPECT_NEAR(lHi, -tLo, 1e-4f);
     EXPECT_EQ(WheelParts(twin).front().mesh, WheelParts(twin).front().mesh) << "built once per style";
+}
+
+TEST(VehicleModelTest, TheSizeLimitsOfTheContentStillBuildWholeModels) {
+    // The reader's limits: length 3..20, width 1..5, cab height 0.5..5 m; one or four rear axles.
+    const VehicleDef stock = LoadVehiclesOrFallback().front();
+    const struct {
+        float length, width, cabHeight;
+        CabStyle style;
+        std::vector<float> rear;
+    } cases[] = {
+        {3, 1, 0.5f, CabStyle::CabOver, {-1.0f}},
+        {3, 1, 0.5f, CabStyle::LongHood, {-1.0f}},
+        {20, 5, 5, CabStyle::CabOver, {-1.3f, -2.7f, -4.1f, -5.5f}},
+        {20, 5, 5, CabStyle::LongHood, {-1.3f, -2.7f, -4.1f, -5.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        VehicleDef d = stock;
+        d.visual.length = c.length;
+        d.visual.width = c.width;
+        d.visual.cabHeight = c.cabHeight;
+        d.visual.cabStyle = c.style;
+        d.visual.sleeper = d.visual.roofFairing = d.visual.bullBar = d.visual.lightBar = d.visual.twinRears = true;
+        d.physics.wheels.clear();
+        WheelSettings base;
+        d.physics.AddAxle(c.length * 0.3f, c.width * 0.4f, true, false, base);
+        for (float z : c.rear) d.physics.AddAxle(z, c.width * 0.4f, false, true, base);
+        const std::shared_ptr<const VehicleModel> m = BuildTruckModel(d);
+        ASSERT_FALSE(m->body.empty());
+        EXPECT_EQ(m->wheels.size(), d.physics.wheels.size());
+        for (const ModelMesh& part : m->body)
+            for (Vector3 v : part.mesh->vertices) ASSERT_TRUE(std::isfinite(v.x + v.y + v.z)) << part.name;
+    }
 }
