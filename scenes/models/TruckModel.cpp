@@ -131,7 +131,7 @@ void Tanks(ModelKit& k, const Frame& f) {
 
 /// The exhaust: stacks behind the cab, or a pipe out under the chassis. Records the outlets.
 void Exhaust(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualDef& v, float behind) {
-    const float stackTop = f.top + 0.32f;
+    const float stackTop = f.top + 0.24f;
     for (int i = 0; i < v.stacks; ++i) {
         const float s = (v.stacks == 1 || i == 1) ? 1.0f : -1.0f;
         const float x = s * (f.hw - 0.2f), z = behind - 0.16f;
