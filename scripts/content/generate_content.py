@@ -147,7 +147,7 @@ LOOKS = [
     ("#3d5a80", "#cfd3d8", "#e0a526", "#cfd3d8", "cabOver", True, True, 0, False, True, False),
     ("#8d9196", "#1e1e20", "#c2261f", "#2a2a2a", "longHood", False, False, 2, True, True, True),
     ("#1f4fa8", "#e8e8e8", "#f5f5f5", "#e6e7ea", "cabOver", True, True, 2, False, False, True),
-    ("#c98b3a", "#5a3c22", "#f0e2c0", "#b08a4a", "longHood", True, False, 1, True, True, True),
+    ("#c98b3a", "#5a3c22", "#f0e2c0", "#b08a4a", "cabOver", True, False, 1, True, True, True),
     ("#e9eef2", "#7fb3d1", "#1c6e9c", "#d8dde2", "cabOver", True, True, 1, False, True, False),
     ("#7a1414", "#141414", "#d9b04a", "#e6e7ea", "longHood", True, True, 2, False, False, True),
     ("#151515", "#151515", "#d4a93a", "#d4a93a", "longHood", True, False, 2, True, True, True),
