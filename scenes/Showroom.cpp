@@ -32,9 +32,9 @@ constexpr float kPlinthTop = 0.5f;
 constexpr float kPlaySeconds = 1.2f;
 constexpr float kRollDistance = 3.5f;
 /// The camera at rest, from its pivot over the plinth's middle (m).
-constexpr Vector3 kPivot{0, 1.5f, 0};
-constexpr Vector3 kCameraRest{0, 3.4f, -17};
-constexpr Vector3 kCameraDolly{0, 3.0f, -15};
+constexpr Vector3 kPivot{0, 2.0f, 0};
+constexpr Vector3 kCameraRest{0, 3.1f, -14};
+constexpr Vector3 kCameraDolly{0, 2.8f, -12.5f};
 
 const Color kHall{0.11f, 0.12f, 0.15f, 1};
 
