@@ -154,7 +154,7 @@ void Exhaust(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualDe
 /// Mirrors on arms out of the cab's front corners, their glass facing back.
 void Mirrors(ModelKit& k, const Frame& f, float z, float y) {
     for (float s : {-1.0f, 1.0f}) {
-        const float x = s * (f.hw + 0.2f);
+        const float x = s * (f.hw + 0.16f);
         k[M::Trim].Cylinder({s * (f.hw - 0.04f), y + 0.25f, z - 0.1f}, {x, y + 0.28f, z}, 0.022f, 0.022f, 6);
         k[M::Trim].Cylinder({s * (f.hw - 0.04f), y - 0.2f, z - 0.1f}, {x, y - 0.22f, z}, 0.022f, 0.022f, 6);
         k[M::Trim].Box({x, y, z}, {0.06f, 0.46f, 0.2f}, 0.02f);
