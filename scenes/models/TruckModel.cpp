@@ -261,6 +261,7 @@ void CabOver(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualDe
     }
     Mirrors(k, f, zf - 0.2f, 1.85f);
     CabBack(k, f, zb, roofY, v.sleeper);
+    m.cabEye = {0, 1.3f + v.cabHeight * 0.75f, zf + 0.04f};
     Exhaust(k, m, f, v, zb);
 }
 
@@ -332,6 +333,7 @@ void LongHood(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualD
     RoofLamps(k, f, v, roofY, cowl - slant - 0.1f);
     Mirrors(k, f, cowl - 0.12f, 2.15f);
     CabBack(k, f, zb, roofY, v.sleeper);
+    m.cabEye = {0, std::max(1.3f + v.cabHeight * 0.75f, screenLow + 0.3f), cowl + 0.12f};  // over the bonnet's end
     Exhaust(k, m, f, v, zb);
 }
 

@@ -39,6 +39,9 @@ struct VehicleModel {
     std::vector<std::vector<ModelMesh>> wheels;
     /// The body meshes' bounds (m, body frame); wheels not included.
     Vector3 min, max;
+    /// The cab view's eye: at the driver's height, just ahead of the windscreen (the cab is a closed
+    /// solid, so an eye inside it would see its walls), body frame.
+    Vector3 cabEye;
     /// Exhaust outlets and the way the smoke leaves them (body frame).
     std::vector<Vector3> exhausts, exhaustDirections;
 };
