@@ -14,6 +14,7 @@
 #include "game/cameras/RigCameraFollow.h"
 #include "game/common/SceneNames.h"
 #include "game/menus/DogSelectionManager.h"
+#include "scenes/models/TruckModel.h"
 
 namespace {
 
@@ -75,12 +76,10 @@ CameraRig BuildCameraRig(World& w, const VehicleDef* vehicle, GameObject* contro
         f.occlusionLayerMask = obstacles;
     });
 
-    // The eye sits just ahead of the cab's windscreen, over the bonnet.
-    const VehicleVisualDef& v = def.visual;
-    const float cabZ = v.length * 0.5f - 1.5f;
+    // The eye sits just ahead of the cab's windscreen, where the truck's model puts it: the cab
+    // is a closed solid, and a long bonnet moves the glass back.
     out.cab = RigCamera(w, out.rig, "CabCamera");
-    out.cab->AddComponentWith<CabCameraMount>(
-        [&](CabCameraMount& m) { m.seat = {0, 1.3f + v.cabHeight * 0.75f, cabZ + 1.2f}; });
+    out.cab->AddComponentWith<CabCameraMount>([&](CabCameraMount& m) { m.seat = TruckModel(def)->cabEye; });
     out.cab->AddComponent<InteriorCameraMarker>();
 
     if (controls) {
