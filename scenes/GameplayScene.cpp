@@ -309,7 +309,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
             const GameObject* next = i + 1 < c->checkpoints.size() ? c->checkpoints[i + 1].get() : finalPoint;
             Vector3 way = next ? next->transform().position() - cp->transform().position() : cp->transform().forward();
             way.y = 0;
-            GameObject* arrow = pieces::DrawChild(w, cp, "Arrow", pieces::RouteModels::Get().gateArrow, {0, 9.0f, 0});
+            GameObject* arrow = pieces::DrawChild(w, cp, "Arrow", pieces::RouteModels::Get().gateArrow, {0, 7.6f, 0});
             if (way.sqrMagnitude() > 1e-4f) arrow->transform().SetRotation(Quaternion::LookRotation(way));
         }
         // The controller shows the last point's icon when the chain is done.

@@ -19,12 +19,12 @@ struct RoutePaints {
     MaterialRef gold = Paint("CoinGold", {1.0f, 0.76f, 0.18f, 1}, 0.85f, {0.42f, 0.28f, 0.02f, 1});
     MaterialRef goldDeep = Paint("CoinGoldDeep", {0.85f, 0.55f, 0.08f, 1}, 0.85f, {0.3f, 0.17f, 0.01f, 1});
     MaterialRef concrete = Paint("YardConcrete", {0.6f, 0.59f, 0.56f, 1}, 0.1f);
-    MaterialRef shedWall = Paint("ShedWall", {0.3f, 0.45f, 0.62f, 1}, 0.35f);
+    MaterialRef shedWall = Paint("ShedWall", {0.3f, 0.45f, 0.62f, 1}, 0.35f, {0.07f, 0.1f, 0.14f, 1});
     MaterialRef shedRoof = Paint("ShedRoof", {0.72f, 0.74f, 0.76f, 1}, 0.6f);
     MaterialRef shutter = Paint("ShedShutter", {0.5f, 0.52f, 0.5f, 1}, 0.4f);
     MaterialRef yellow = Paint("DepotYellow", {1.0f, 0.78f, 0.1f, 1}, 0.4f, {0.3f, 0.22f, 0.02f, 1});
     MaterialRef pipe = Paint("DepotPipe", {0.62f, 0.64f, 0.67f, 1}, 0.75f);
-    MaterialRef tank = Paint("DepotTank", {0.9f, 0.9f, 0.87f, 1}, 0.55f);
+    MaterialRef tank = Paint("DepotTank", {0.9f, 0.9f, 0.87f, 1}, 0.55f, {0.16f, 0.16f, 0.15f, 1});
     MaterialRef signGreen = Paint("DepotSign", {0.1f, 0.55f, 0.28f, 1}, 0.3f, {0.03f, 0.2f, 0.08f, 1});
     MaterialRef flagRed = Paint("FlagRed", {0.9f, 0.15f, 0.12f, 1}, 0.1f, {0.2f, 0.03f, 0.02f, 1});
     MaterialRef flagBlue = Paint("FlagBlue", {0.15f, 0.35f, 0.9f, 1}, 0.1f, {0.03f, 0.07f, 0.2f, 1});
@@ -82,13 +82,13 @@ std::vector<Vector2> Star(float r) {
 
 Model Coin(const RoutePaints& p) {
     ModelBuilder m;
-    m[p.gold].Cylinder({0, 0, -0.07f}, {0, 0, 0.07f}, 0.55f, 0.55f, 32);
+    m[p.gold].Cylinder({0, 0, -0.08f}, {0, 0, 0.08f}, 0.68f, 0.68f, 32);
     // A raised rim and a star on each face, in a deeper gold.
-    m[p.goldDeep].Cylinder({0, 0, -0.09f}, {0, 0, -0.07f}, 0.55f, 0.5f, 32, false);
-    m[p.goldDeep].Cylinder({0, 0, 0.07f}, {0, 0, 0.09f}, 0.5f, 0.55f, 32, false);
+    m[p.goldDeep].Cylinder({0, 0, -0.1f}, {0, 0, -0.08f}, 0.68f, 0.62f, 32, false);
+    m[p.goldDeep].Cylinder({0, 0, 0.08f}, {0, 0, 0.1f}, 0.62f, 0.68f, 32, false);
     // The star drawn in y-z, swept along x, turned so it sweeps through the coin along z.
     m[p.goldDeep].PushTransform(Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)));
-    m[p.goldDeep].Extrude(Star(0.34f), -0.1f, 0.1f);
+    m[p.goldDeep].Extrude(Star(0.42f), -0.11f, 0.11f);
     m[p.goldDeep].PopTransform();
     return m.Build("Coin");
 }

@@ -9,7 +9,7 @@ namespace {
 
 struct StationPaints {
     MaterialRef concrete = Paint("Concrete", {0.58f, 0.57f, 0.54f, 1}, 0.1f);
-    MaterialRef tank = Paint("TankWhite", {0.9f, 0.9f, 0.87f, 1}, 0.55f);
+    MaterialRef tank = Paint("TankWhite", {0.9f, 0.9f, 0.87f, 1}, 0.55f, {0.16f, 0.16f, 0.15f, 1});
     MaterialRef band = Paint("TankBand", {0.8f, 0.16f, 0.1f, 1}, 0.4f);
     MaterialRef steel = Paint("SteelYellow", {0.95f, 0.68f, 0.08f, 1}, 0.45f);
     MaterialRef pipe = Paint("PipeSilver", {0.62f, 0.64f, 0.67f, 1}, 0.75f);
@@ -54,32 +54,33 @@ void PipeRun(ModelBuilder& m, const StationPaints& p, Vector3 from, Vector3 to, 
 Model Plant(const StationPaints& p) {
     ModelBuilder m;
     // The pad reaches a metre into the ground, so a sloping site does not show its edge.
-    m[p.concrete].Box({8.75f, -0.45f, 0}, {8.5f, 1.1f, 25}, 0.05f);
-    Tank(m, p, {9.6f, 0, 5.8f}, 3.0f, 6.5f);
-    Tank(m, p, {9.9f, 0, -4.8f}, 2.5f, 5.2f);
+    m[p.concrete].Box({8.9f, -0.45f, -1.5f}, {9.0f, 1.1f, 27}, 0.05f);
+    // The tanks stand back along the tanker, so the station's camera sees them behind it.
+    Tank(m, p, {10.6f, 0, -3.6f}, 2.9f, 6.5f);
+    Tank(m, p, {10.2f, 0, -11.2f}, 2.4f, 5.0f);
     // Gantry over the filling place: two columns and a beam along the road, the arm's column between.
     for (float z : {-8.3f, 0.3f}) m[p.steel].Box({3.9f, 2.45f, z}, {0.45f, 6.9f, 0.45f}, 0.03f);
     m[p.steel].Box({3.9f, 5.95f, -4.0f}, {0.5f, 0.4f, 9.2f}, 0.03f);
     m[p.steel].Box({kArmPivot.x, 2.1f, kArmPivot.z}, {0.5f, 6.2f, 0.5f}, 0.03f);
     for (float z : {-8.3f, 0.3f}) m[p.dark].Box({3.9f, 0.1f, z}, {0.9f, 0.3f, 0.9f});
     // Pipes from both tanks along the pad and up the arm's column.
-    PipeRun(m, p, {6.6f, 0.8f, 5.8f}, {5.0f, 0.8f, 5.8f});
-    PipeRun(m, p, {5.0f, 0.8f, 5.8f}, {5.0f, 0.8f, -4.0f});
-    PipeRun(m, p, {7.4f, 0.8f, -4.8f}, {5.0f, 0.8f, -4.8f});
-    PipeRun(m, p, {5.0f, 0.8f, -4.0f}, {4.35f, 0.8f, -4.0f});
-    PipeRun(m, p, {4.35f, 0.8f, -4.0f}, {4.35f, 4.6f, -4.0f});
-    for (float z : {-4.0f, 0.0f, 4.0f}) m[p.dark].Box({5.0f, 0.35f, z}, {0.5f, 0.5f, 0.3f});
+    PipeRun(m, p, {7.7f, 0.8f, -3.6f}, {5.2f, 0.8f, -3.6f});
+    PipeRun(m, p, {7.8f, 0.8f, -11.2f}, {5.2f, 0.8f, -11.2f});
+    PipeRun(m, p, {5.2f, 0.8f, -11.2f}, {5.2f, 0.8f, -3.6f});
+    PipeRun(m, p, {5.2f, 0.8f, -3.6f}, {4.35f, 0.8f, -3.6f});
+    PipeRun(m, p, {4.35f, 0.8f, -3.6f}, {4.35f, 4.6f, -3.6f});
+    for (float z : {-10.0f, -7.0f}) m[p.dark].Box({5.2f, 0.35f, z}, {0.5f, 0.5f, 0.3f});
     // A valve wheel at the foot of the riser.
-    m[p.band].Cylinder({4.62f, 1.6f, -4.0f}, {4.7f, 1.6f, -4.0f}, 0.32f, 0.32f, 14);
-    // The control hut at the far end of the pad, its door and windows to the road.
-    const Vector3 hut{7.2f, 0, -10.6f};
+    m[p.band].Cylinder({4.62f, 1.6f, -3.6f}, {4.7f, 1.6f, -3.6f}, 0.32f, 0.32f, 14);
+    // The control hut ahead of the cab, its door and windows to the road.
+    const Vector3 hut{7.0f, 0, 6.5f};
     m[p.wall].Box(hut + Vector3{0, 1.3f, 0}, {3.2f, 3.0f, 3.6f}, 0.04f);
     m[p.roof].Tapered(hut + Vector3{0, 2.8f, 0}, {3.7f, 4.1f}, hut + Vector3{0, 3.5f, 0}, {2.2f, 4.1f});
-    m[p.dark].Box(hut + Vector3{-1.62f, 1.0f, 0.7f}, {0.06f, 2.0f, 0.95f});
-    for (float z : {-1.0f, -0.1f}) m[p.glass].Box(hut + Vector3{-1.62f, 1.65f, z}, {0.06f, 0.8f, 0.7f});
+    m[p.dark].Box(hut + Vector3{-1.62f, 1.0f, -0.7f}, {0.06f, 2.0f, 0.95f});
+    for (float z : {0.2f, 1.0f}) m[p.glass].Box(hut + Vector3{-1.62f, 1.65f, z}, {0.06f, 0.8f, 0.7f});
     m[p.glass].Box(hut + Vector3{0, 1.65f, 1.82f}, {1.8f, 0.8f, 0.06f});
     // The roadside sign: an orange board on a pylon with a white drop on both faces.
-    const Vector3 sign{5.6f, 0, 10.5f};
+    const Vector3 sign{5.6f, 0, 11.0f};
     m[p.dark].Box(sign + Vector3{0, 2.4f, 0}, {0.3f, 5.6f, 0.3f});
     m[p.sign].Box(sign + Vector3{0, 5.6f, 0}, {2.8f, 1.9f, 0.22f}, 0.05f);
     for (float side : {-1.0f, 1.0f}) {
