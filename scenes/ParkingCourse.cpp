@@ -207,7 +207,8 @@ GameObject* Chevrons(World& w, GameObject* spot, const EnvironmentTerrain& t, co
 /// The celebration over the bay, off until the truck is parked.
 GameObject* Confetti(World& w, GameObject* spot, const LevelParkingSpotDef& bay) {
     GameObject* go = w.CreateGameObject("confetti", spot);
-    go->transform().SetLocalPosition({0, 0.5f, bay.length * 0.15f});
+    // Above a cab, so the truck parked under it does not hide the fountain.
+    go->transform().SetLocalPosition({0, 4.5f, bay.length * 0.15f});
     pieces::AddConfetti(go, std::min(bay.width, bay.length) * 0.3f);
     go->SetActive(false);
     return go;
