@@ -84,8 +84,8 @@ Model Coin(const RoutePaints& p) {
     ModelBuilder m;
     m[p.gold].Cylinder({0, 0, -0.08f}, {0, 0, 0.08f}, 0.68f, 0.68f, 32);
     // A raised rim and a star on each face, in a deeper gold.
-    m[p.goldDeep].Cylinder({0, 0, -0.1f}, {0, 0, -0.08f}, 0.68f, 0.62f, 32, false);
-    m[p.goldDeep].Cylinder({0, 0, 0.08f}, {0, 0, 0.1f}, 0.62f, 0.68f, 32, false);
+    m[p.goldDeep].Cylinder({0, 0, -0.1f}, {0, 0, -0.08f}, 0.62f, 0.68f, 32);
+    m[p.goldDeep].Cylinder({0, 0, 0.08f}, {0, 0, 0.1f}, 0.68f, 0.62f, 32);
     // The star drawn in y-z, swept along x, turned so it sweeps through the coin along z.
     m[p.goldDeep].PushTransform(Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)));
     m[p.goldDeep].Extrude(Star(0.42f), -0.11f, 0.11f);
@@ -102,7 +102,7 @@ Model BonusRing(const RoutePaints& p) {
         const float a0 = 2 * Mathf::PI * float(i) / float(kSegments);
         const float a1 = 2 * Mathf::PI * float(i + 1) / float(kSegments);
         const Vector3 p0{std::sin(a0) * kR, std::cos(a0) * kR, 0}, p1{std::sin(a1) * kR, std::cos(a1) * kR, 0};
-        m[p.gold].Cylinder(p0, p1, 0.2f, 0.2f, 10, false);
+        m[p.gold].Cylinder(p0, p1, 0.2f, 0.2f, 10);
         m[p.gold].Sphere(p0, {0.2f, 0.2f, 0.2f}, 10);
         if (i % 5 == 0) m[p.arrow].Sphere(p0, {0.34f, 0.34f, 0.34f}, 10);
     }
@@ -152,8 +152,7 @@ Model Depot(const RoutePaints& p) {
         m[p.white].Cylinder(pole, pole + Vector3{0, 7.0f, 0}, 0.07f, 0.05f, 8);
         m[p.white].Sphere(pole + Vector3{0, 7.05f, 0}, {0.1f, 0.1f, 0.1f}, 8);
         const MaterialRef& cloth = i % 2 == 0 ? p.flagRed : p.flagBlue;
-        const Vector3 a = pole + Vector3{0.05f, 6.8f, 0}, b = pole + Vector3{0.05f, 5.6f, 0};
-        m[cloth].Quad(a, a + Vector3{0, -0.1f, 1.9f}, b + Vector3{0, 0.1f, 1.9f}, b, Vector3::right, true);
+        m[cloth].Box(pole + Vector3{0.02f, 6.2f, 1.0f}, {0.03f, 1.1f, 1.85f});
     }
     return m.Build("Depot");
 }
