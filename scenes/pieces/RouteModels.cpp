@@ -17,7 +17,6 @@ struct RoutePaints {
     MaterialRef dark = Paint("PieceDark", {0.16f, 0.17f, 0.19f, 1}, 0.3f);
     MaterialRef arrow = Paint("GateArrow", {0.3f, 1.0f, 0.35f, 1}, 0.3f, {0.12f, 0.6f, 0.15f, 1});
     MaterialRef gold = Paint("CoinGold", {1.0f, 0.76f, 0.18f, 1}, 0.85f, {0.42f, 0.28f, 0.02f, 1});
-    MaterialRef goldDeep = Paint("CoinGoldDeep", {0.85f, 0.55f, 0.08f, 1}, 0.85f, {0.3f, 0.17f, 0.01f, 1});
     MaterialRef concrete = Paint("YardConcrete", {0.6f, 0.59f, 0.56f, 1}, 0.1f);
     MaterialRef shedWall = Paint("ShedWall", {0.3f, 0.45f, 0.62f, 1}, 0.35f, {0.07f, 0.1f, 0.14f, 1});
     MaterialRef shedRoof = Paint("ShedRoof", {0.72f, 0.74f, 0.76f, 1}, 0.6f);
@@ -81,15 +80,16 @@ std::vector<Vector2> Star(float r) {
 }
 
 Model Coin(const RoutePaints& p) {
+    // One material, so a coin is one draw: the rim and the star read by their own faces' light.
     ModelBuilder m;
-    m[p.gold].Cylinder({0, 0, -0.08f}, {0, 0, 0.08f}, 0.68f, 0.68f, 32);
-    // A raised rim and a star on each face, in a deeper gold.
-    m[p.goldDeep].Cylinder({0, 0, -0.1f}, {0, 0, -0.08f}, 0.62f, 0.68f, 32);
-    m[p.goldDeep].Cylinder({0, 0, 0.08f}, {0, 0, 0.1f}, 0.68f, 0.62f, 32);
+    MeshBuilder& gold = m[p.gold];
+    gold.Cylinder({0, 0, -0.08f}, {0, 0, 0.08f}, 0.68f, 0.68f, 28);
+    gold.Cylinder({0, 0, -0.1f}, {0, 0, -0.08f}, 0.62f, 0.68f, 28);
+    gold.Cylinder({0, 0, 0.08f}, {0, 0, 0.1f}, 0.68f, 0.62f, 28);
     // The star drawn in y-z, swept along x, turned so it sweeps through the coin along z.
-    m[p.goldDeep].PushTransform(Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)));
-    m[p.goldDeep].Extrude(Star(0.42f), -0.11f, 0.11f);
-    m[p.goldDeep].PopTransform();
+    gold.PushTransform(Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)));
+    gold.Extrude(Star(0.42f), -0.11f, 0.11f);
+    gold.PopTransform();
     return m.Build("Coin");
 }
 
