@@ -331,7 +331,9 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         for (size_t i = 0; i < def.rings.size(); ++i) {
             LevelVolume v{def.rings[i], {7, 6, 7}};
             GameObject* ring = Volume(w, rings, Numbered("CheckPoint", int(i) + 1), Tags::CheckPoint, t, v);
-            pieces::DrawChild(w, ring, "Ring", pieces::RouteModels::Get().bonusRing);
+            // Turning slowly, so it shows its hoop from any road that leads to it.
+            pieces::DrawChild(w, ring, "Ring", pieces::RouteModels::Get().bonusRing)
+                ->AddComponentWith<Spinner>([](Spinner& sp) { sp.degreesPerSecond = 45; });
         }
     }
     for (size_t i = 0; i < def.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), Tags::Water, t, def.water[i]);
