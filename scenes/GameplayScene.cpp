@@ -57,14 +57,20 @@ GameObject* Volume(World& w, GameObject* parent, const std::string& name, const 
     return go;
 }
 
-GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& t, const LevelPlacement& p) {
+/// `model`, or nothing for a level this scene will not play (its pieces keep their objects, undrawn).
+const pieces::Model& Look(const pieces::Model& model, bool drawn) {
+    static const pieces::Model none;
+    return drawn ? model : none;
+}
+
+GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& t, const LevelPlacement& p,
+                 bool drawn) {
     LevelVolume v{p, {1.5f, 1.5f, 1.5f}};
     if (!p.hasY) v.at.position.y = 0;
     GameObject* go = Volume(w, parent, Numbered("coin", n), Tags::Coin, t, v);
     if (!p.hasY) go->transform().SetPosition(go->transform().position() + Vector3{0, 0.5f, 0});
     // The disc turns on a child: the trigger stays as the level put it.
-    GameObject* spin = pieces::DrawChild(w, go, "Spin", pieces::RouteModels::Get().coin);
-    spin->AddComponent<Spinner>();
+    if (drawn) pieces::DrawChild(w, go, "Spin", pieces::RouteModels::Get().coin)->AddComponent<Spinner>();
     return go;
 }
 
@@ -75,8 +81,8 @@ const Color kFinishRing{1.0f, 0.8f, 0.15f, 1};
 
 /// A ring of light on the floor of volume `v`, on a new child `name` of its object `volume`.
 GameObject* ZoneRing(World& w, GameObject* volume, const char* name, const LevelVolume& v, const char* ring,
-                     Color colour) {
-    GameObject* go = pieces::DrawChild(w, volume, name, pieces::GroundRing(ring, colour),
+                     Color colour, bool drawn) {
+    GameObject* go = pieces::DrawChild(w, volume, name, Look(pieces::GroundRing(ring, colour), drawn),
                                        {0, -v.size.y * 0.5f + 0.05f, 0}, 0, false);
     go->transform().SetLocalScale({v.size.x, 1, v.size.z});
     return go;
@@ -101,7 +107,7 @@ const Color kDestinationIcon{0.3f, 0.9f, 0.35f, 1};
 /// zone under that (the zone is destroyed when its ring fills), the parking marker, the station's camera
 /// (off), the filling arm (off), the effect and arrow, and the kind's extra props.
 GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain& t, const LevelStationDef& s,
-                    const GameplayRefs& refs) {
+                    const GameplayRefs& refs, bool drawn) {
     const bool park = s.kind == kStationPark;
     GameObject* station = Marker(w, root, Numbered("Station", n), t, s.position, 0);
     // The component switches its own object off when the ring is full: it sits on a child,
@@ -109,7 +115,7 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     GameObject* sequence = w.CreateGameObject(park ? "OilRefainery" : "OilParkRefainery", station);
     GameObject* zone = Volume(w, sequence, park ? "ParkZone" : "FuelParkZone", park ? kStationPark : kStationFuelPark,
                               t, s.zone);
-    ZoneRing(w, zone, "ZoneMarker", s.zone, "FillRing", kFillRing);
+    ZoneRing(w, zone, "ZoneMarker", s.zone, "FillRing", kFillRing, drawn);
     GameObject* position = Marker(w, station, "position", t, s.position, kMarkerHeight);
     // Shown on the map while the station still has work to do: the component's object goes off when done.
     Icon(sequence, "map-station", kStationIcon);
@@ -119,21 +125,22 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     const pieces::StationModels& look = pieces::StationModels::Get();
     const Vector3 right = Vector3::right;
     const Vector3 forward = Vector3::forward;
-    pieces::DrawChild(w, station, "StationBuilding", look.plant);
-    GameObject* arm = pieces::DrawChild(w, station, "FillingArm", look.arm, pieces::kArmPivot);
+    pieces::DrawChild(w, station, "StationBuilding", Look(look.plant, drawn));
+    GameObject* arm = pieces::DrawChild(w, station, "FillingArm", Look(look.arm, drawn), pieces::kArmPivot);
     // It comes round from along the road to over the tanker each time it is shown.
     arm->AddComponentWith<SwingIn>([](SwingIn& sw) {
         sw.fromEuler = {0, -90, 0};
         sw.seconds = 2.0f;
     });
     arm->SetActive(false);
-    GameObject* effect = pieces::DrawChild(w, station, "Effect", look.oilStream, pieces::kNozzle);
+    GameObject* effect = pieces::DrawChild(w, station, "Effect", Look(look.oilStream, drawn), pieces::kNozzle);
     effect->SetActive(false);
     GameObject* arrow = w.CreateGameObject("Arrow", station);
     arrow->transform().SetLocalPosition(Vector3{0, 7.0f, 0} - forward * 4.0f);
-    pieces::DrawChild(w, arrow, "Spin", look.arrow)->AddComponentWith<Spinner>([](Spinner& sp) {
-        sp.degreesPerSecond = 90;
-    });
+    if (drawn)
+        pieces::DrawChild(w, arrow, "Spin", look.arrow)->AddComponentWith<Spinner>([](Spinner& sp) {
+            sp.degreesPerSecond = 90;
+        });
     arrow->SetActive(false);
 
     // Looks at the tanker from ahead and to the left, above the cab.
@@ -163,11 +170,11 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     }
     // The canopy over the filling place, worn before and done up after.
     const Vector3 canopy{2.0f, 6.35f, -4.0f};
-    GameObject* oldMesh = pieces::DrawChild(w, station, "OldMesh", look.canopyOld, canopy);
+    GameObject* oldMesh = pieces::DrawChild(w, station, "OldMesh", Look(look.canopyOld, drawn), canopy);
     oldMesh->SetActive(false);
-    GameObject* newMesh = pieces::DrawChild(w, station, "NewMesh", look.canopyNew, canopy);
+    GameObject* newMesh = pieces::DrawChild(w, station, "NewMesh", Look(look.canopyNew, drawn), canopy);
     newMesh->SetActive(false);
-    GameObject* patrol = pieces::DrawChild(w, station, "PatrolImage", look.patrolSign,
+    GameObject* patrol = pieces::DrawChild(w, station, "PatrolImage", Look(look.patrolSign, drawn),
                                            right * 3.8f + Vector3{0, 4, 0} + forward * 3.0f);
     patrol->SetActive(false);
     parts.oldmesh = oldMesh;
@@ -181,9 +188,10 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
 /// first child is its ring on the ground; a bus shelter stands beside it, on the level's root
 /// so it stays when the zone goes.
 GameObject* PassengerZone(World& w, GameObject* root, const char* name, const EnvironmentTerrain& t,
-                          const LevelVolume& v, const char* ring, Color colour) {
+                          const LevelVolume& v, const char* ring, Color colour, bool drawn) {
     GameObject* zone = Volume(w, root, name, "Untagged", t, v);
-    ZoneRing(w, zone, "Marker", v, ring, colour);
+    ZoneRing(w, zone, "Marker", v, ring, colour, drawn);
+    if (!drawn) return zone;
     GameObject* stop = Marker(w, root, std::string(name) + "Stop", t, v.at, 0);
     stop->transform().SetPosition(stop->transform().TransformPoint({v.size.x * 0.5f + 1.8f, 0, 0}));
     pieces::Draw(w, stop, pieces::RouteModels::Get().shelter);
@@ -191,9 +199,10 @@ GameObject* PassengerZone(World& w, GameObject* root, const char* name, const En
 }
 
 /// Someone standing at `p`.
-GameObject* Person(World& w, GameObject* parent, const char* name, const EnvironmentTerrain& t, const LevelPlacement& p) {
+GameObject* Person(World& w, GameObject* parent, const char* name, const EnvironmentTerrain& t, const LevelPlacement& p,
+                   bool drawn) {
     GameObject* go = Marker(w, parent, name, t, p, 0);
-    pieces::DrawChild(w, go, "Body", pieces::RouteModels::Get().person);
+    if (drawn) pieces::DrawChild(w, go, "Body", pieces::RouteModels::Get().person);
     return go;
 }
 
@@ -201,7 +210,7 @@ GameObject* Person(World& w, GameObject* parent, const char* name, const Environ
 
 GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTerrain& t, GameObject* parent,
                               const std::string& name, const std::vector<PrefabRef>& dummies,
-                              const GameplayRefs& refs, bool withCourse) {
+                              const GameplayRefs& refs, bool played) {
     GameObject* root = w.CreateGameObject(name, parent);
     root->SetActive(false);
     LevelContent* c = root->AddComponentWith<LevelContent>([&](LevelContent& lc) { lc.def = def; });
@@ -236,8 +245,10 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         confetti->transform().SetLocalPosition({0, -def.finish->size.y * 0.5f + 1.0f, 0});
         pieces::AddConfetti(confetti, 3.0f);
         confetti->SetActive(false);
-        ZoneRing(w, c->finish, "FinishMarker", *def.finish, "FinishRing", kFinishRing);
+        ZoneRing(w, c->finish, "FinishMarker", *def.finish, "FinishRing", kFinishRing, played);
         Icon(c->finish, "map-destination", kDestinationIcon);
+    }
+    if (def.finish && played) {
         // The depot stands round the trigger from the start, the way in facing where the truck comes from.
         GameObject* depot = Marker(w, root, "Depot", t, def.finish->at, 0);
         Vector3 from = c->playerposition->transform().position();
@@ -248,14 +259,14 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         pieces::Draw(w, depot, pieces::RouteModels::Get().depot);
     }
     for (size_t i = 0; i < def.stations.size(); ++i)
-        c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], refs));
+        c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], refs, played));
     if (def.passenger) {
         const LevelPassengerDef& ride = def.passenger.value();
-        GameObject* waiting = Person(w, root, "Passenger", t, ride.passenger);
-        GameObject* arrived = Person(w, root, "PassengerArrived", t, {ride.dropoff.at.position, false, 0});
+        GameObject* waiting = Person(w, root, "Passenger", t, ride.passenger, played);
+        GameObject* arrived = Person(w, root, "PassengerArrived", t, {ride.dropoff.at.position, false, 0}, played);
         arrived->SetActive(false);
         c->passengerDropoff =
-            PassengerZone(w, root, "PassengerDropoff", t, ride.dropoff, "DropoffRing", kDropoffRing);
+            PassengerZone(w, root, "PassengerDropoff", t, ride.dropoff, "DropoffRing", kDropoffRing, played);
         c->passengerDropoff->AddComponentWith<ContinueEnd>([&](ContinueEnd& e) {
             e.continueImage = refs.passengerRing;
             e.fade = refs.fadeImage;
@@ -264,7 +275,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         // The drop-off appears once the passenger is aboard.
         c->passengerDropoff->SetActive(false);
         c->passengerPickup =
-            PassengerZone(w, root, "PassengerPickup", t, ride.pickup, "PickupRing", kPickupRing);
+            PassengerZone(w, root, "PassengerPickup", t, ride.pickup, "PickupRing", kPickupRing, played);
         c->passengerPickup->AddComponentWith<Continue>([&](Continue& k) {
             k.continueImage = refs.passengerRing;
             k.FadeImage = refs.fadeImage;
@@ -287,7 +298,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
                     b.SetIsTrigger(true);
                 });
             }
-            pieces::DrawChild(w, cp, "Gate", pieces::RouteModels::Get().gate);
+            if (played) pieces::DrawChild(w, cp, "Gate", pieces::RouteModels::Get().gate);
             Icon(cp, "map-checkpoint", kCheckpointIcon);
             list.push_back(cp->AddComponent<Checkpoint>());
             // The controller switches on the current checkpoint only.
@@ -304,7 +315,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
                     finalPoint = &c->stations[i]->transform().GetChild(0)->gameObject();
         if (!finalPoint && c->passengerPickup) finalPoint = c->passengerPickup;
         // Each gate's arrow points on to what follows it.
-        for (size_t i = 0; i < c->checkpoints.size(); ++i) {
+        for (size_t i = 0; played && i < c->checkpoints.size(); ++i) {
             GameObject* cp = c->checkpoints[i].get();
             const GameObject* next = i + 1 < c->checkpoints.size() ? c->checkpoints[i + 1].get() : finalPoint;
             Vector3 way = next ? next->transform().position() - cp->transform().position() : cp->transform().forward();
@@ -321,10 +332,10 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         });
         if (finalPoint) finalPoint->SetActive(false);
     }
-    if (withCourse) BuildParkingCourse(w, def, t, root, *c, refs.drive_canvas.get());
+    if (played) BuildParkingCourse(w, def, t, root, *c, refs.drive_canvas.get());
     if (!def.coins.empty()) {
         c->coins = w.CreateGameObject("Coins", root);
-        for (size_t i = 0; i < def.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, def.coins[i]);
+        for (size_t i = 0; i < def.coins.size(); ++i) Coin(w, c->coins, int(i) + 1, t, def.coins[i], played);
     }
     if (!def.rings.empty()) {
         GameObject* rings = w.CreateGameObject("Rings", root);
@@ -332,8 +343,9 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
             LevelVolume v{def.rings[i], {7, 6, 7}};
             GameObject* ring = Volume(w, rings, Numbered("CheckPoint", int(i) + 1), Tags::CheckPoint, t, v);
             // Turning slowly, so it shows its hoop from any road that leads to it.
-            pieces::DrawChild(w, ring, "Ring", pieces::RouteModels::Get().bonusRing)
-                ->AddComponentWith<Spinner>([](Spinner& sp) { sp.degreesPerSecond = 45; });
+            if (played)
+                pieces::DrawChild(w, ring, "Ring", pieces::RouteModels::Get().bonusRing)
+                    ->AddComponentWith<Spinner>([](Spinner& sp) { sp.degreesPerSecond = 45; });
         }
     }
     for (size_t i = 0; i < def.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), Tags::Water, t, def.water[i]);
@@ -343,12 +355,12 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
 
 namespace {
 
-/// The parking course the level manager will play from the saved mode and level (a level beyond the
-/// list plays level 1, as its pick does), or 0 in the other modes.
-int PlayedParkingCourse() {
-    if (PrefsManager::Mode() != GameMode::Parking) return 0;
+/// The level of `mode` the level manager will play from the saved mode and level (a level beyond the
+/// list plays level 1, as its pick does), or 0 when another mode is saved.
+int PlayedLevel(GameMode mode, int levels) {
+    if (PrefsManager::Mode() != mode) return 0;
     const int level = PrefsManager::GetCurrentLevel();
-    return level >= 1 && level <= kParkingLevels ? level : 1;
+    return level >= 1 && level <= levels ? level : 1;
 }
 
 }  // namespace
@@ -413,22 +425,24 @@ GameplayScene BuildGamePlayOffroad(World& w, const GameplayBuildOptions& options
     scene.offRoadEnv = BuildEnvironment(w, "offroad", "offRoadEnv", scene.offRoadTerrain);
     scene.parkingEnv = BuildEnvironment(w, "parking", "parkingEnv", scene.parkingTerrain);
 
+    // A scene plays one level and is loaded again for the next: the other levels' pieces (drawn parts,
+    // parking courses) would only be built and thrown away.
+    const bool everyCourse = !options.levelManager;
     GameObject* levels = w.CreateGameObject("AllLevelContent");
+    const int playedLevel = PlayedLevel(GameMode::Challange, kChallangeLevels);
     for (int n = 1; n <= kChallangeLevels; ++n)
         scene.AllLevelContent.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeChallange, n),
                                                           *scene.offRoadTerrain, levels, Numbered("Level", n), dummies,
-                                                          scene.refs));
+                                                          scene.refs, everyCourse || n == playedLevel));
     GameObject* parking = w.CreateGameObject("parkingLevels");
-    // A scene plays one level and is loaded again for the next: the other courses' pieces would only
-    // be built and thrown away.
-    const bool everyCourse = !options.levelManager;
-    const int played = PlayedParkingCourse();
+    const int played = PlayedLevel(GameMode::Parking, kParkingLevels);
     for (int n = 1; n <= kParkingLevels; ++n)
         scene.parkingLevels.push_back(BuildLevelContent(w, LoadLevelOrFallback(kModeParking, n),
                                                         *scene.parkingTerrain, parking, Numbered("Parking", n), dummies,
                                                         scene.refs, everyCourse || n == played));
 
-    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, scene.refs);
+    scene.freemode = BuildLevelContent(w, free, *scene.offRoadTerrain, nullptr, "freemode", {}, scene.refs,
+                                       everyCourse || PrefsManager::Mode() == GameMode::Free);
     LevelContent* fc = scene.freemode->GetComponent<LevelContent>();
     scene.carPositionFreeMode = fc->playerposition;
     scene.carPositionFreeMode->name = "carPositionFreeMode";

@@ -149,6 +149,10 @@ TEST(LevelPiecesPlay, TheMapShowsOneCheckpointAtATimeThenTheDestinationWhichThro
     LevelManger* manager = LevelManger::instance.get();
     ASSERT_NE(manager, nullptr);
     const LevelContent* lc = manager->AllLevelContent[10]->GetComponent<LevelContent>();
+    // The level played is drawn (the scene leaves the others undrawn).
+    ASSERT_FALSE(lc->stations.empty());
+    EXPECT_NE(MeshOf(lc->stations[0].get(), "StationBuilding"), nullptr);
+    EXPECT_NE(MeshOf(lc->checkpoints[0].get(), "Gate"), nullptr);
     const Transform* effect = lc->finish->transform().Find("FinishEffect");
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->gameObject().activeInHierarchy());
