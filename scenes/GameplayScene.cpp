@@ -11,7 +11,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/cameras/SmoothFollow_CE.h"
 #include "game/common/SceneNames.h"
