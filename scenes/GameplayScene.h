@@ -6,7 +6,9 @@
 //
 // Cost: environments are made once per process (ContentCache), a navigation
 // mesh only when its environment is switched on, and vehicles are templates
-// (instantiated when spawned), so a load is a few milliseconds of objects.
+// (instantiated when spawned), so a load is a few milliseconds of objects. The
+// pieces' models (stations, gates, coins, the depot) are made once per process
+// too and shared by every piece of a kind (scenes/pieces/).
 
 #include <vector>
 
@@ -54,20 +56,21 @@ inline constexpr float kMarkerHeight = 0.7f;
 
 /// Builds the level content `def` under `parent` (inactive root) on `terrain`; `dummies`
 /// are the coupling cut-scene's vehicle stand-ins, by vehicle number. Stations and passenger
-/// zones point at the shared widgets of `refs` (any may be unset). Without `withCourse` a parking
-/// level gets its markers only, not its bay, hurdles and scan (a level that will not be played).
+/// zones point at the shared widgets of `refs` (any may be unset). Without `played` (a level this
+/// scene will not play) the level keeps every object, trigger and objective but nothing is drawn
+/// and a parking level gets its markers only, not its bay, hurdles and scan.
 GameObject* BuildLevelContent(World& world, const LevelDef& def, const EnvironmentTerrain& terrain,
                               GameObject* parent, const std::string& name,
                               const std::vector<PrefabRef>& dummies = {}, const GameplayRefs& refs = {},
-                              bool withCourse = true);
+                              bool played = true);
 /// Builds the environment object (inactive) with its terrain, bridges and water.
 GameObject* BuildEnvironment(World& world, const std::string& name, const std::string& objectName,
                              EnvironmentTerrainRef& terrainOut);
 
 struct GameplayBuildOptions {
     /// Adds the LevelManger (which plays the saved mode, level and vehicle at once) and the
-    /// screen controller. Off for tests that switch contents on by hand: then every parking course
-    /// gets its pieces (bays, hurdles, scans), else only the course the level manager will play.
+    /// screen controller. Off for tests that switch contents on by hand: then every level gets its
+    /// pieces (drawn parts, parking bays, hurdles, scans), else only the level the manager will play.
     bool levelManager = true;
 };
 
