@@ -11,57 +11,11 @@
 #include "sdk/nav/PathFollower.h"
 
 namespace {
-/// A fixed spread for bit `i` of `n`, in 0..1: the same burst every time, no random source needed.
-float Spread(int i, float salt) {
-    const float v = std::sin(float(i) * 12.9898f + salt * 78.233f) * 43758.547f;
-    return v - std::floor(v);
-}
-
 bool AnimatorBool(const Component& c, const char* name) {
     const Animator* a = c.GetComponent<Animator>();
     return a && a->GetBool(name);
 }
 }  // namespace
-
-// ---- ConfettiBurst ----
-
-void ConfettiBurst::OnEnable() { Launch(); }
-
-void ConfettiBurst::Launch() {
-    age_ = 0;
-    Transform& t = transform();
-    const int n = t.childCount();
-    bits_.assign(size_t(n), {});
-    for (int i = 0; i < n; ++i) {
-        Transform* bit = t.GetChild(i);
-        bit->SetLocalPosition(Vector3::zero);
-        // Golden-angle fan, so the bits leave evenly all round; some higher, some wider.
-        const float around = float(i) * 137.5f * Mathf::Deg2Rad;
-        const float out = 0.25f + 0.55f * Spread(i, 1);
-        const float up = 0.7f + 0.3f * Spread(i, 2);
-        bits_[size_t(i)].velocity = Vector3{std::cos(around) * out, up, std::sin(around) * out} * speed;
-        bits_[size_t(i)].spin = Vector3{200 + 300 * Spread(i, 3), 150 * Spread(i, 4), 250 * Spread(i, 5)};
-    }
-}
-
-void ConfettiBurst::Update() {
-    const float dt = time().deltaTime();
-    if (!(dt > 0)) return;
-    age_ += dt;
-    if (age_ >= period) Launch();
-    Transform& t = transform();
-    for (int i = 0; i < t.childCount() && size_t(i) < bits_.size(); ++i) {
-        Bit& b = bits_[size_t(i)];
-        b.velocity.y = std::max(b.velocity.y - gravity * dt, -kFlutter);
-        // Paper slows quickly sideways once thrown.
-        const float drag = std::max(0.0f, 1 - 1.2f * dt);
-        b.velocity.x *= drag;
-        b.velocity.z *= drag;
-        Transform* bit = t.GetChild(i);
-        bit->SetLocalPosition(bit->localPosition() + b.velocity * dt);
-        bit->SetLocalRotation(bit->localRotation() * Quaternion::Euler(b.spin * dt));
-    }
-}
 
 // ---- GuardGait ----
 

@@ -1,7 +1,7 @@
 #pragma once
-// The small moving parts of a parking course's scenery: the confetti burst
-// over the bay, the guard's gait, the gate's boom, the binding of the guard's
-// round to the scan, the scan gauge's visibility and the kill camera's angle.
+// The small moving parts of a parking course's scenery: the guard's gait,
+// the gate's boom, the binding of the guard's round to the scan, the scan
+// gauge's visibility and the kill camera's angle.
 // Each only animates or forwards: the rules of the mode stay in the handler,
 // the hurdle and the scan.
 
@@ -13,31 +13,6 @@
 
 class Collider;
 class TriggerParking;
-
-/// Throws its children (the coloured bits) up from its own position each time it is switched
-/// on, and again every `period` s while it stays on; they flutter down on game time.
-class ConfettiBurst : public Component {
-public:
-    /// Launch speed (m/s).
-    float speed = 7;
-    /// Pull down while rising (m/s²); a falling bit sinks no faster than kFlutter.
-    float gravity = 9;
-    /// Seconds between bursts.
-    float period = 2.6f;
-    static constexpr float kFlutter = 1.6f;
-
-    void OnEnable() override;
-    void Update() override;
-
-private:
-    void Launch();
-    struct Bit {
-        Vector3 velocity;
-        Vector3 spin;
-    };
-    std::vector<Bit> bits_;
-    float age_ = 0;
-};
 
 /// Swings the legs (and arms) of a walking figure while its Animator's "walk" is true, and
 /// brings them back to standing when it is false.
