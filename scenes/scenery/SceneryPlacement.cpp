@@ -1,0 +1,215 @@
+#include "scenes/scenery/SceneryPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "scenes/scenery/SceneryHash.h"
+#include "scenes/scenery/SceneryKeepOut.h"
+
+using scenery::Hash;
+using scenery::Ramp;
+using scenery::Unit;
+using scenery::ValueNoise;
+
+namespace {
+
+constexpr SceneryRule kRules[kSceneryKinds] = {
+    {SceneryKind::Pine, "Pine", 2.0f, 0.8f, 1.35f, 0, true},
+    {SceneryKind::Broadleaf, "Broadleaf", 2.6f, 0.8f, 1.25f, 0, true},
+    {SceneryKind::Birch, "Birch", 1.6f, 0.8f, 1.2f, 0, true},
+    {SceneryKind::Rock, "Rock", 1.2f, 0.5f, 1.8f, 320, true},
+    {SceneryKind::Bush, "Bush", 1.1f, 0.7f, 1.3f, 170, true},
+    {SceneryKind::Grass, "Grass", 0.5f, 0.8f, 1.4f, 70, true},
+    {SceneryKind::Fence, "Fence", 0.3f, 1, 1, 260, false},
+    {SceneryKind::Chevron, "Chevron", 0.5f, 1, 1, 320, false},
+    {SceneryKind::DirectionBoard, "DirectionBoard", 1.6f, 1, 1, 400, false},
+    {SceneryKind::LightPole, "LightPole", 0.5f, 1, 1, 0, false},
+    {SceneryKind::YardFence, "YardFence", 0.3f, 1, 1, 0, false},
+};
+
+/// Cells (m) of the grids each group is scattered on: at most one copy per cell.
+constexpr float kTreeCell = 9, kRockCell = 14, kBushCell = 7, kGrassCell = 4.5f;
+/// Kept clear of the terrain's edge (m), where the distant hills begin.
+constexpr float kEdgeMargin = 3;
+
+/// Coarse occupancy (2 m cells), so rocks and bushes do not grow out of trunks.
+class Occupancy {
+public:
+    Occupancy(Vector2 origin, Vector2 size) : origin_(origin) {
+        cols_ = int(size.x / kCell) + 1;
+        rows_ = int(size.y / kCell) + 1;
+        taken_.assign(size_t(cols_) * rows_, 0);
+    }
+    void Mark(float x, float z, float r) {
+        for (int row = Row(z - r); row <= Row(z + r); ++row)
+            for (int col = Col(x - r); col <= Col(x + r); ++col) taken_[size_t(row) * cols_ + col] = 1;
+    }
+    bool Taken(float x, float z) const { return taken_[size_t(Row(z)) * cols_ + Col(x)] != 0; }
+
+private:
+    static constexpr float kCell = 2;
+    int Col(float x) const { return std::clamp(int((x - origin_.x) / kCell), 0, cols_ - 1); }
+    int Row(float z) const { return std::clamp(int((z - origin_.y) / kCell), 0, rows_ - 1); }
+    Vector2 origin_;
+    int cols_ = 0, rows_ = 0;
+    std::vector<uint8_t> taken_;
+};
+
+}  // namespace
+
+const SceneryRule& RuleOf(SceneryKind kind) { return kRules[int(kind)]; }
+
+size_t SceneryLayout::Count(SceneryKind kind) const {
+    size_t n = 0;
+    for (const SceneryPatch& p : patches)
+        if (p.kind == kind) n += p.copies.size();
+    return n;
+}
+
+uint32_t SpreadKey(float u, float v) {
+    // Interleave 8 bits of each, then reverse: the first four keys fall in four quadrants, the
+    // first sixteen in sixteen sub-squares, and so on.
+    const uint32_t x = uint32_t(std::clamp(u, 0.0f, 0.9999f) * 256), z = uint32_t(std::clamp(v, 0.0f, 0.9999f) * 256);
+    uint32_t m = 0;
+    for (int b = 0; b < 8; ++b) m |= ((x >> b) & 1u) << (2 * b) | ((z >> b) & 1u) << (2 * b + 1);
+    uint32_t r = 0;
+    for (int b = 0; b < 16; ++b) r |= ((m >> b) & 1u) << (15 - b);
+    return r;
+}
+
+float TerrainSlope(const EnvironmentTerrain& t, float x, float z) {
+    const float d = 2;
+    const float dx = t.TerrainHeight(x + d, z) - t.TerrainHeight(x - d, z);
+    const float dz = t.TerrainHeight(x, z + d) - t.TerrainHeight(x, z - d);
+    return std::hypot(dx, dz) / (2 * d);
+}
+
+SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepOut& keepOut) {
+    const EnvironmentDef& d = terrain.def();
+    const uint64_t seed = uint64_t(d.seed) * 0x100000001B3ull + 0x5CE7E;
+    const Vector2 lo{d.origin.x + kEdgeMargin, d.origin.z + kEdgeMargin};
+    const Vector2 hi{d.origin.x + d.size.x - kEdgeMargin, d.origin.z + d.size.z - kEdgeMargin};
+    Occupancy occupied({d.origin.x, d.origin.z}, {d.size.x, d.size.z});
+    std::vector<ScenerySpot> placed;
+
+    // Woods and meadows: a broad field with a finer one on top; species in broad zones of their own.
+    auto forest = [&](float x, float z) {
+        const float f = ValueNoise(seed, x / 170, z / 170) * 0.7f + ValueNoise(seed + 1, x / 55, z / 55) * 0.3f;
+        return Ramp(0.42f, 0.68f, f);
+    };
+    auto dry = [&](float x, float z) {
+        const float wet = d.waterLevel > 0 ? terrain.TerrainHeight(x, z) - d.waterLevel : 1e3f;
+        return wet > 0.6f;
+    };
+    const float highland = d.origin.y + d.baseHeight + d.hills.maxHeight * 0.45f;
+
+    // One pass per group: a jittered cell grid, a chance per cell, the copy kept off the keep-out.
+    auto scatter = [&](int group, float cell, auto&& choose) {
+        const int cols = int((hi.x - lo.x) / cell), rows = int((hi.y - lo.y) / cell);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const uint64_t h = Hash(seed, group, c, r), h2 = Hash(seed ^ 0xABCDEFull, group, c, r);
+                const float x = lo.x + (c + 0.1f + 0.8f * Unit(h, 0)) * cell;
+                const float z = lo.y + (r + 0.1f + 0.8f * Unit(h, 1)) * cell;
+                SceneryKind kind;
+                if (!choose(x, z, Unit(h, 2), Unit(h2, 0), kind)) continue;
+                const SceneryRule& rule = RuleOf(kind);
+                const float scale = rule.minScale + (rule.maxScale - rule.minScale) * Unit(h2, 1);
+                if (!dry(x, z) || keepOut.yard().Contains({x, z}, 6) || keepOut.Blocked({x, z}, rule.radius * scale))
+                    continue;
+                if (group > 0 && kind != SceneryKind::Grass && occupied.Taken(x, z)) continue;
+                // Rocks sit a third of the way into the ground, trees and bushes a little: no floating edges on slopes.
+                const float sink = kind == SceneryKind::Rock ? 0.35f * scale : 0.15f;
+                placed.push_back({kind, {x, terrain.TerrainHeight(x, z) - sink, z}, Unit(h2, 2) * 360.0f, scale, h2});
+                if (kind != SceneryKind::Grass) occupied.Mark(x, z, rule.radius * scale * 0.6f);
+            }
+    };
+
+    scatter(0, kTreeCell, [&](float x, float z, float u, float pick, SceneryKind& kind) {
+        const float slope = TerrainSlope(terrain, x, z);
+        const float chance = (0.04f + 0.86f * forest(x, z)) * (1 - Ramp(0.35f, 0.8f, slope));
+        if (u >= chance) return false;
+        // Pines on the heights and in their zones, birches by the water and in theirs, broadleaves between.
+        const float zone = ValueNoise(seed + 2, x / 240, z / 240);
+        const float height = terrain.TerrainHeight(x, z);
+        const float pine = zone * 0.8f + (height > highland ? 0.35f : 0.0f);
+        if (pick < pine - 0.15f) kind = SceneryKind::Pine;
+        else if (pick > 0.78f + zone * 0.15f) kind = SceneryKind::Birch;
+        else kind = SceneryKind::Broadleaf;
+        return true;
+    });
+    scatter(1, kRockCell, [&](float x, float z, float u, float, SceneryKind& kind) {
+        const float slope = TerrainSlope(terrain, x, z);
+        kind = SceneryKind::Rock;
+        return slope < 1.6f && u < 0.05f + 0.45f * Ramp(0.2f, 0.7f, slope);
+    });
+    scatter(2, kBushCell, [&](float x, float z, float u, float, SceneryKind& kind) {
+        const float f = forest(x, z), slope = TerrainSlope(terrain, x, z);
+        kind = SceneryKind::Bush;
+        // Most at the edges of the woods.
+        return u < (0.06f + 1.4f * f * (1 - f)) * (1 - Ramp(0.45f, 0.9f, slope));
+    });
+    scatter(3, kGrassCell, [&](float x, float z, float u, float, SceneryKind& kind) {
+        const float slope = TerrainSlope(terrain, x, z);
+        kind = SceneryKind::Grass;
+        return u < 0.5f * (1 - 0.7f * forest(x, z)) * (1 - Ramp(0.3f, 0.7f, slope));
+    });
+
+    PlaceRoadside(terrain, keepOut, placed);
+
+    // Group by kind and patch; order each patch's copies by their spread key.
+    SceneryLayout out;
+    const int pcols = std::max(1, int(std::ceil(d.size.x / kSceneryPatch)));
+    const int prows = std::max(1, int(std::ceil(d.size.z / kSceneryPatch)));
+    std::vector<std::vector<const ScenerySpot*>> buckets(size_t(pcols) * prows * kSceneryKinds);
+    for (const ScenerySpot& p : placed) {
+        const int pc = std::clamp(int((p.position.x - d.origin.x) / kSceneryPatch), 0, pcols - 1);
+        const int pr = std::clamp(int((p.position.z - d.origin.z) / kSceneryPatch), 0, prows - 1);
+        buckets[(size_t(pr) * pcols + pc) * kSceneryKinds + int(p.kind)].push_back(&p);
+    }
+    for (int pr = 0; pr < prows; ++pr)
+        for (int pc = 0; pc < pcols; ++pc)
+            for (int k = 0; k < kSceneryKinds; ++k) {
+                auto& list = buckets[(size_t(pr) * pcols + pc) * kSceneryKinds + k];
+                if (list.empty()) continue;
+                const float x0 = d.origin.x + pc * kSceneryPatch, z0 = d.origin.z + pr * kSceneryPatch;
+                const float cx = x0 + kSceneryPatch * 0.5f, cz = z0 + kSceneryPatch * 0.5f;
+                auto key = [&](const ScenerySpot* p) {
+                    return std::pair(SpreadKey((p->position.x - x0) / kSceneryPatch, (p->position.z - z0) / kSceneryPatch),
+                                     p->tie);
+                };
+                std::sort(list.begin(), list.end(), [&](const ScenerySpot* a, const ScenerySpot* b) { return key(a) < key(b); });
+                SceneryPatch patch{SceneryKind(k), {cx, terrain.TerrainHeight(cx, cz), cz}, {}};
+                patch.copies.reserve(list.size());
+                for (const ScenerySpot* p : list)
+                    patch.copies.push_back({p->position - patch.centre, p->yaw, p->scale});
+                out.patches.push_back(std::move(patch));
+            }
+    return out;
+}
+
+std::shared_ptr<const SceneryLayout> SceneryLayoutCached(const EnvironmentTerrainRef& terrain,
+                                                         const SceneryKeepOut& keepOut) {
+    struct Entry {
+        std::weak_ptr<const EnvironmentTerrain> terrain;
+        uint64_t digest;
+        std::shared_ptr<const SceneryLayout> layout;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Entry> cache;
+    const uint64_t digest = keepOut.Digest();
+    const std::string& name = terrain->def().name;
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.find(name);
+        if (it != cache.end() && it->second.digest == digest && it->second.terrain.lock() == terrain)
+            return it->second.layout;
+    }
+    auto layout = std::make_shared<const SceneryLayout>(PlaceScenery(*terrain, keepOut));
+    std::lock_guard lock(mutex);
+    cache[name] = Entry{terrain, digest, layout};
+    return layout;
+}
