@@ -12,6 +12,7 @@
 // Every shape is a capsule on the ground (a segment, or a point, with a radius);
 // a coarse grid of cells lists the shapes that reach each cell.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

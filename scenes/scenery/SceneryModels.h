@@ -4,6 +4,7 @@
 // process and shared by every copy. A tree is 60-150 triangles, a grass clump a
 // few crossed blades: thousands of copies stay cheap.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Material.h"
