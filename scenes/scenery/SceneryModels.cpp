@@ -31,12 +31,12 @@ MaterialRef Surface(const std::string& name, Color c, float gloss = 0.05f) {
 struct Surfaces {
     MaterialRef bark = Surface("Bark", Srgb(86, 64, 46));
     MaterialRef birchBark = Surface("Birch Bark", Srgb(222, 218, 205));
-    MaterialRef needles = Surface("Pine Needles", Srgb(38, 78, 44));
-    MaterialRef leaves = Surface("Leaves", Srgb(66, 112, 40));
+    MaterialRef needles = Surface("Pine Needles", Srgb(44, 90, 50));
+    MaterialRef leaves = Surface("Leaves", Srgb(78, 128, 46));
     MaterialRef birchLeaves = Surface("Birch Leaves", Srgb(132, 162, 58));
     MaterialRef rock = Surface("Rock", Srgb(128, 124, 116), 0.1f);
     MaterialRef bush = Surface("Bush", Srgb(58, 98, 40));
-    MaterialRef grass = Surface("Grass Blades", Srgb(118, 152, 58));
+    MaterialRef grass = Surface("Grass Blades", Srgb(138, 168, 66));
     MaterialRef wood = Surface("Fence Wood", Srgb(128, 96, 66));
     MaterialRef metal = Surface("Sign Post", Srgb(150, 152, 156), 0.4f);
     MaterialRef chevron = Surface("Chevron Board", Srgb(250, 200, 30), 0.2f);
@@ -269,16 +269,18 @@ std::vector<SceneryPart> Make(SceneryKind kind, const Surfaces& s) {
 
 }  // namespace
 
+std::vector<std::vector<SceneryPart>> MakeSceneryParts() {
+    const Surfaces s;
+    std::vector<std::vector<SceneryPart>> parts(kSceneryKinds);
+    for (int k = 0; k < kSceneryKinds; ++k) {
+        parts[size_t(k)] = Make(SceneryKind(k), s);
+        // A part the toolkit could not make is left out rather than drawn empty.
+        std::erase_if(parts[size_t(k)], [](const SceneryPart& p) { return !p.mesh; });
+    }
+    return parts;
+}
+
 const std::vector<SceneryPart>& SceneryParts(SceneryKind kind) {
-    static std::once_flag once;
-    static std::array<std::vector<SceneryPart>, kSceneryKinds> parts;
-    std::call_once(once, [] {
-        const Surfaces s;
-        for (int k = 0; k < kSceneryKinds; ++k) {
-            parts[size_t(k)] = Make(SceneryKind(k), s);
-            // A part the toolkit could not make is left out rather than drawn empty.
-            std::erase_if(parts[size_t(k)], [](const SceneryPart& p) { return !p.mesh; });
-        }
-    });
+    static const std::vector<std::vector<SceneryPart>> parts = MakeSceneryParts();
     return parts[size_t(kind)];
 }

@@ -20,6 +20,8 @@ struct SceneryPart {
 
 /// The parts of `kind`, made on first use.
 const std::vector<SceneryPart>& SceneryParts(SceneryKind kind);
+/// The parts of every kind made afresh (what the first use costs), by kind.
+std::vector<std::vector<SceneryPart>> MakeSceneryParts();
 
 /// A colour given as 8-bit sRGB, as the linear colour materials take.
 Color Srgb(int r, int g, int b, float a = 1);

@@ -22,7 +22,7 @@ constexpr SceneryRule kRules[kSceneryKinds] = {
     {SceneryKind::Birch, "Birch", 1.6f, 0.8f, 1.2f, 0, true},
     {SceneryKind::Rock, "Rock", 1.2f, 0.5f, 1.8f, 320, true},
     {SceneryKind::Bush, "Bush", 1.1f, 0.7f, 1.3f, 170, true},
-    {SceneryKind::Grass, "Grass", 0.5f, 0.8f, 1.4f, 70, true},
+    {SceneryKind::Grass, "Grass", 0.5f, 1.1f, 1.9f, 45, true},
     {SceneryKind::Fence, "Fence", 0.3f, 1, 1, 260, false},
     {SceneryKind::Chevron, "Chevron", 0.5f, 1, 1, 320, false},
     {SceneryKind::DirectionBoard, "DirectionBoard", 1.6f, 1, 1, 400, false},
@@ -31,7 +31,7 @@ constexpr SceneryRule kRules[kSceneryKinds] = {
 };
 
 /// Cells (m) of the grids each group is scattered on: at most one copy per cell.
-constexpr float kTreeCell = 9, kRockCell = 14, kBushCell = 7, kGrassCell = 4.5f;
+constexpr float kTreeCell = 9, kRockCell = 14, kBushCell = 7, kGrassCell = 5.5f;
 /// Kept clear of the terrain's edge (m), where the distant hills begin.
 constexpr float kEdgeMargin = 3;
 
@@ -129,6 +129,7 @@ SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepO
     };
 
     scatter(0, kTreeCell, [&](float x, float z, float u, float pick, SceneryKind& kind) {
+        if (u >= 0.9f) return false;
         const float slope = TerrainSlope(terrain, x, z);
         const float chance = (0.04f + 0.86f * forest(x, z)) * (1 - Ramp(0.35f, 0.8f, slope));
         if (u >= chance) return false;
@@ -142,17 +143,20 @@ SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepO
         return true;
     });
     scatter(1, kRockCell, [&](float x, float z, float u, float, SceneryKind& kind) {
+        if (u >= 0.5f) return false;
         const float slope = TerrainSlope(terrain, x, z);
         kind = SceneryKind::Rock;
         return slope < 1.6f && u < 0.05f + 0.45f * Ramp(0.2f, 0.7f, slope);
     });
     scatter(2, kBushCell, [&](float x, float z, float u, float, SceneryKind& kind) {
+        if (u >= 0.41f) return false;
         const float f = forest(x, z), slope = TerrainSlope(terrain, x, z);
         kind = SceneryKind::Bush;
         // Most at the edges of the woods.
         return u < (0.06f + 1.4f * f * (1 - f)) * (1 - Ramp(0.45f, 0.9f, slope));
     });
     scatter(3, kGrassCell, [&](float x, float z, float u, float, SceneryKind& kind) {
+        if (u >= 0.5f) return false;
         const float slope = TerrainSlope(terrain, x, z);
         kind = SceneryKind::Grass;
         return u < 0.5f * (1 - 0.7f * forest(x, z)) * (1 - Ramp(0.3f, 0.7f, slope));

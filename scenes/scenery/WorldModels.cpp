@@ -34,43 +34,107 @@ const std::vector<SceneryPart>& PerTerrain(TerrainCache& cache, std::mutex& mute
     return slot.second;
 }
 
-void AddPart(std::vector<SceneryPart>& parts, const MeshBuilder& b, const std::string& name, MaterialRef m) {
-    if (MeshRef mesh = b.Build(name)) parts.push_back({std::move(mesh), std::move(m)});
-}
+/// Gathers many small builders into one mesh. A builder grows its arrays by exactly what each solid
+/// adds, so one builder taking thousands of planks would copy its arrays thousands of times.
+class Merged {
+public:
+    void Take(const MeshBuilder& b) {
+        const MeshRef m = b.Build("part");
+        if (!m) return;
+        const int base = int(verts_.size());
+        verts_.insert(verts_.end(), m->vertices.begin(), m->vertices.end());
+        normals_.insert(normals_.end(), m->normals.begin(), m->normals.end());
+        uv_.insert(uv_.end(), m->uv.begin(), m->uv.end());
+        for (int i : m->triangles) tris_.push_back(base + i);
+    }
+    /// A plain box placed by `m` (no bevel), written straight in: bridges have thousands of planks.
+    void Box(const Matrix4x4& m, Vector3 centre, Vector3 size) {
+        const Vector3 h = size * 0.5f;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f}) {
+                const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+                Vector3 n{};
+                n[axis] = sign;
+                const Vector3 wn = m.MultiplyVector(n).normalized();
+                const int base = int(verts_.size());
+                for (auto [si, sj] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
+                    Vector3 c{};
+                    c[axis] = sign * h[axis];
+                    c[i] = si * h[i];
+                    c[j] = sj * h[j];
+                    verts_.push_back(m.MultiplyPoint3x4(centre + c));
+                    normals_.push_back(wn);
+                    uv_.push_back({c[i] + centre[i], c[j] + centre[j]});
+                }
+                const Vector3 f = Vector3::Cross(verts_[size_t(base + 1)] - verts_[size_t(base)],
+                                                 verts_[size_t(base + 2)] - verts_[size_t(base)]);
+                if (Vector3::Dot(f, wn) >= 0) tris_.insert(tris_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                else tris_.insert(tris_.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+            }
+    }
+    void AddTo(std::vector<SceneryPart>& parts, const std::string& name, MaterialRef material) {
+        if (tris_.empty()) return;
+        std::string error;
+        MeshRef mesh = Mesh::Custom(name, std::move(verts_), std::move(tris_), error);
+        if (!mesh) return;
+        mesh->normals = std::move(normals_);
+        mesh->uv = std::move(uv_);
+        parts.push_back({std::move(mesh), std::move(material)});
+    }
+
+private:
+    std::vector<Vector3> verts_, normals_;
+    std::vector<Vector2> uv_;
+    std::vector<int> tris_;
+};
 
 // ------------------------------------------------------------------ bridges
 
-std::vector<SceneryPart> MakeBridges(const EnvironmentTerrain& t) {
-    MeshBuilder planks, girders, piers, rails;
+}  // namespace
+
+std::vector<SceneryPart> MakeBridgeParts(const EnvironmentTerrain& t) {
+    const MaterialRef wood = Surface("Bridge Planks", Srgb(132, 100, 70), 0.05f);
+    const MaterialRef steel = Surface("Bridge Steel", Srgb(70, 72, 76), 0.35f);
+    const MaterialRef concrete = Surface("Bridge Piers", Srgb(150, 146, 138), 0.05f);
+    const MaterialRef paint = Surface("Bridge Railings", Srgb(214, 206, 190), 0.4f);
+    std::vector<SceneryPart> parts;
+    Merged planks, girders, allPiers, rails;
+    // One mesh per material and bridge, so a bridge out of view is not drawn.
+    auto flush = [&] {
+        planks.AddTo(parts, "Bridge Planks", wood);
+        girders.AddTo(parts, "Bridge Girders", steel);
+        allPiers.AddTo(parts, "Bridge Piers", concrete);
+        rails.AddTo(parts, "Bridge Railings", paint);
+        planks = girders = allPiers = rails = Merged{};
+    };
     int segment = 0;
+    Vector3 last;
     for (const BridgeBox& b : t.bridges()) {
-        planks.PushTransform(Matrix4x4::TRS(b.centre, b.rotation, Vector3::one));
-        rails.PushTransform(Matrix4x4::TRS(b.centre, b.rotation, Vector3::one));
-        girders.PushTransform(Matrix4x4::TRS(b.centre, b.rotation, Vector3::one));
+        if (segment > 0 && Vector3::Distance(b.centre, last) > 16) flush();
+        last = b.centre;
+        MeshBuilder piers;
+        const Matrix4x4 m = Matrix4x4::TRS(b.centre, b.rotation, Vector3::one);
         const Vector3 h = b.size * 0.5f;
         if (b.deck) {
             // The planks' tops are the collider's top, so the wheels stand on what is seen.
-            const float plank = 0.42f, pitch = 0.5f, depth = 0.14f;
+            const float plank = 0.62f, pitch = 0.7f, depth = 0.14f;
             for (float z = -h.z + pitch * 0.5f; z < h.z; z += pitch)
-                planks.Box({0, h.y - depth * 0.5f, z}, {b.size.x, depth, plank});
+                planks.Box(m, {0, h.y - depth * 0.5f, z}, {b.size.x, depth, plank});
             // A dark deck under the planks and two steel girders below it.
-            girders.Box({0, -depth * 0.5f, 0}, {b.size.x - 0.3f, b.size.y - depth, b.size.z});
+            girders.Box(m, {0, -depth * 0.5f, 0}, {b.size.x - 0.3f, b.size.y - depth, b.size.z});
             for (float side : {-1.0f, 1.0f}) {
-                girders.Box({side * (h.x - 1.3f), -h.y - 0.35f, 0}, {0.35f, 0.7f, b.size.z}, 0.02f);
-                girders.Box({side * (h.x - 0.05f), h.y - 0.12f, 0}, {0.12f, 0.36f, b.size.z});
+                girders.Box(m, {side * (h.x - 1.3f), -h.y - 0.35f, 0}, {0.35f, 0.7f, b.size.z});
+                girders.Box(m, {side * (h.x - 0.05f), h.y - 0.12f, 0}, {0.12f, 0.36f, b.size.z});
             }
         } else {
             // Posts every 2 m, a top rail and a middle rail.
             const float top = h.y;
-            for (float z = -h.z + 0.3f; z < h.z; z += 2.0f) rails.Box({0, 0, z}, {0.12f, b.size.y, 0.12f});
-            rails.Box({0, top - 0.06f, 0}, {0.1f, 0.12f, b.size.z});
-            rails.Box({0, 0, 0}, {0.06f, 0.08f, b.size.z});
+            for (float z = -h.z + 0.3f; z < h.z; z += 2.0f) rails.Box(m, {0, 0, z}, {0.12f, b.size.y, 0.12f});
+            rails.Box(m, {0, top - 0.06f, 0}, {0.1f, 0.12f, b.size.z});
+            rails.Box(m, {0, 0, 0}, {0.06f, 0.08f, b.size.z});
         }
-        planks.PopTransform();
-        rails.PopTransform();
-        girders.PopTransform();
         // Piers under every other deck segment, down into the lake bed.
-        if (b.deck && segment++ % 2 == 0) {
+        if (b.deck && segment % 2 == 0) {
             const Vector3 right = b.rotation * Vector3::right, up = b.rotation * Vector3::up;
             for (float side : {-1.0f, 1.0f}) {
                 const Vector3 top = b.centre + right * (side * (b.size.x * 0.5f - 1.3f)) - up * (b.size.y * 0.5f + 0.7f);
@@ -78,18 +142,16 @@ std::vector<SceneryPart> MakeBridges(const EnvironmentTerrain& t) {
                 if (top.y - ground > 1.0f) piers.Cylinder({top.x, ground, top.z}, top, 0.45f, 0.4f, 8);
             }
         }
+        allPiers.Take(piers);
+        ++segment;
     }
-    std::vector<SceneryPart> parts;
-    AddPart(parts, planks, "Bridge Planks", Surface("Bridge Planks", Srgb(132, 100, 70), 0.05f));
-    AddPart(parts, girders, "Bridge Girders", Surface("Bridge Steel", Srgb(70, 72, 76), 0.35f));
-    AddPart(parts, piers, "Bridge Piers", Surface("Bridge Piers", Srgb(150, 146, 138), 0.05f));
-    AddPart(parts, rails, "Bridge Railings", Surface("Bridge Railings", Srgb(214, 206, 190), 0.4f));
+    flush();
     return parts;
 }
 
 // ------------------------------------------------------------------ distant hills
 
-std::vector<SceneryPart> MakeHills(const EnvironmentTerrain& t) {
+std::vector<SceneryPart> MakeDistantHillParts(const EnvironmentTerrain& t) {
     const EnvironmentDef& d = t.def();
     const Vector2 centre{d.origin.x + d.size.x * 0.5f, d.origin.z + d.size.z * 0.5f};
     const Vector2 half{d.size.x * 0.5f, d.size.z * 0.5f};
@@ -152,6 +214,8 @@ std::vector<SceneryPart> MakeHills(const EnvironmentTerrain& t) {
 
 // ------------------------------------------------------------------ lakes
 
+namespace {
+
 std::vector<SceneryPart> MakeLakes(const EnvironmentTerrain& t) {
     const EnvironmentDef& d = t.def();
     std::vector<SceneryPart> parts;
@@ -186,13 +250,13 @@ std::vector<SceneryPart> MakeLakes(const EnvironmentTerrain& t) {
 const std::vector<SceneryPart>& BridgeParts(const EnvironmentTerrainRef& terrain) {
     static std::mutex mutex;
     static TerrainCache cache;
-    return PerTerrain(cache, mutex, terrain, MakeBridges);
+    return PerTerrain(cache, mutex, terrain, MakeBridgeParts);
 }
 
 const std::vector<SceneryPart>& DistantHillParts(const EnvironmentTerrainRef& terrain) {
     static std::mutex mutex;
     static TerrainCache cache;
-    return PerTerrain(cache, mutex, terrain, MakeHills);
+    return PerTerrain(cache, mutex, terrain, MakeDistantHillParts);
 }
 
 const std::vector<SceneryPart>& LakeParts(const EnvironmentTerrainRef& terrain) {

@@ -16,5 +16,9 @@ const std::vector<SceneryPart>& DistantHillParts(const EnvironmentTerrainRef& te
 /// One disc of water per lake, a little wider than the lake's bank, at the water level.
 const std::vector<SceneryPart>& LakeParts(const EnvironmentTerrainRef& terrain);
 
+/// The same, made afresh (what the first use costs).
+std::vector<SceneryPart> MakeBridgeParts(const EnvironmentTerrain& terrain);
+std::vector<SceneryPart> MakeDistantHillParts(const EnvironmentTerrain& terrain);
+
 /// How far past the terrain's edge the distant hills reach (m).
 inline constexpr float kHillsReach = 700;
