@@ -69,15 +69,42 @@ size_t SceneryLayout::Count(SceneryKind kind) const {
     return n;
 }
 
-uint32_t SpreadKey(float u, float v) {
-    // Interleave 8 bits of each, then reverse: the first four keys fall in four quadrants, the
-    // first sixteen in sixteen sub-squares, and so on.
-    const uint32_t x = uint32_t(std::clamp(u, 0.0f, 0.9999f) * 256), z = uint32_t(std::clamp(v, 0.0f, 0.9999f) * 256);
-    uint32_t m = 0;
-    for (int b = 0; b < 8; ++b) m |= ((x >> b) & 1u) << (2 * b) | ((z >> b) & 1u) << (2 * b + 1);
-    uint32_t r = 0;
-    for (int b = 0; b < 16; ++b) r |= ((m >> b) & 1u) << (15 - b);
-    return r;
+namespace {
+
+void Spread(const std::vector<Vector2>& pts, std::vector<size_t> idx, Vector2 lo, float side, int depth,
+            std::vector<size_t>& out) {
+    if (idx.size() <= 1 || depth >= 12) {
+        out.insert(out.end(), idx.begin(), idx.end());
+        return;
+    }
+    const float h = side * 0.5f;
+    std::vector<size_t> quad[4];
+    for (size_t i : idx) quad[(pts[i].x >= lo.x + h ? 1 : 0) + (pts[i].y >= lo.y + h ? 2 : 0)].push_back(i);
+    std::vector<size_t> sub[4];
+    for (int q = 0; q < 4; ++q)
+        Spread(pts, std::move(quad[q]), {lo.x + (q & 1) * h, lo.y + (q >> 1) * h}, h, depth + 1, sub[q]);
+    // Take next from the quadrant furthest behind its share.
+    size_t taken[4] = {};
+    for (size_t n = 0; n < idx.size(); ++n) {
+        int best = -1;
+        double behind = 0;
+        for (int q = 0; q < 4; ++q) {
+            if (taken[q] >= sub[q].size()) continue;
+            const double at = (double(taken[q]) + 0.5) / double(sub[q].size());
+            if (best < 0 || at < behind) best = q, behind = at;
+        }
+        out.push_back(sub[best][taken[best]++]);
+    }
+}
+
+}  // namespace
+
+std::vector<size_t> SpreadOrder(const std::vector<Vector2>& points) {
+    std::vector<size_t> idx(points.size()), out;
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    out.reserve(points.size());
+    Spread(points, std::move(idx), {0, 0}, 1, 0, out);
+    return out;
 }
 
 float TerrainSlope(const EnvironmentTerrain& t, float x, float z) {
@@ -181,15 +208,17 @@ SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepO
                 if (list.empty()) continue;
                 const float x0 = d.origin.x + pc * kSceneryPatch, z0 = d.origin.z + pr * kSceneryPatch;
                 const float cx = x0 + kSceneryPatch * 0.5f, cz = z0 + kSceneryPatch * 0.5f;
-                auto key = [&](const ScenerySpot* p) {
-                    return std::pair(SpreadKey((p->position.x - x0) / kSceneryPatch, (p->position.z - z0) / kSceneryPatch),
-                                     p->tie);
-                };
-                std::sort(list.begin(), list.end(), [&](const ScenerySpot* a, const ScenerySpot* b) { return key(a) < key(b); });
+                std::vector<Vector2> uv;
+                uv.reserve(list.size());
+                for (const ScenerySpot* p : list)
+                    uv.push_back({(p->position.x - x0) / kSceneryPatch, (p->position.z - z0) / kSceneryPatch});
+                const std::vector<size_t> order = SpreadOrder(uv);
                 SceneryPatch patch{SceneryKind(k), {cx, terrain.TerrainHeight(cx, cz), cz}, {}};
                 patch.copies.reserve(list.size());
-                for (const ScenerySpot* p : list)
+                for (size_t i : order) {
+                    const ScenerySpot* p = list[i];
                     patch.copies.push_back({p->position - patch.centre, p->yaw, p->scale});
+                }
                 out.patches.push_back(std::move(patch));
             }
     return out;

@@ -82,9 +82,10 @@ std::shared_ptr<const SceneryLayout> SceneryLayoutCached(const EnvironmentTerrai
 /// off everything else the keep-out lists.
 void PlaceRoadside(const EnvironmentTerrain& terrain, const SceneryKeepOut& keepOut, std::vector<ScenerySpot>& out);
 
-/// The order key of a point of a patch, 0..1 across it on each side: sorting by it spreads any leading
-/// share of the points evenly (bit-reversed interleaved bits).
-uint32_t SpreadKey(float u, float v);
+/// An order of `points` (0..1 across a patch on each side) in which any leading share is spread over the
+/// patch as the whole is: split in quadrants, each ordered the same way, then taken from in turn by
+/// their share, so every prefix holds each quadrant's share to within one point, and so on down.
+std::vector<size_t> SpreadOrder(const std::vector<Vector2>& points);
 
 /// Rise over run of the land at (x, z) (0 flat, 1 at 45 degrees).
 float TerrainSlope(const EnvironmentTerrain& terrain, float x, float z);

@@ -118,8 +118,11 @@ std::vector<SceneryPart> MakeBridgeParts(const EnvironmentTerrain& t) {
         if (b.deck) {
             // The planks' tops are the collider's top, so the wheels stand on what is seen.
             const float plank = 0.62f, pitch = 0.7f, depth = 0.14f;
-            for (float z = -h.z + pitch * 0.5f; z < h.z; z += pitch)
-                planks.Box(m, {0, h.y - depth * 0.5f, z}, {b.size.x, depth, plank});
+            // Evenly from end to end, none hanging past the deck.
+            const int count = std::max(1, int((b.size.z - plank) / pitch) + 1);
+            const float gap = count > 1 ? (b.size.z - plank) / float(count - 1) : 0.0f;
+            for (int k = 0; k < count; ++k)
+                planks.Box(m, {0, h.y - depth * 0.5f, -h.z + plank * 0.5f + gap * float(k)}, {b.size.x, depth, plank});
             // A dark deck under the planks and two steel girders below it.
             girders.Box(m, {0, -depth * 0.5f, 0}, {b.size.x - 0.3f, b.size.y - depth, b.size.z});
             for (float side : {-1.0f, 1.0f}) {
@@ -178,7 +181,8 @@ std::vector<SceneryPart> MakeDistantHillParts(const EnvironmentTerrain& t) {
             // Outward along the ray from the centre: square rings, no seams at the corners.
             const float k = 1 + r / std::min(half.x, half.y);
             const Vector2 p{centre.x + (e.x - centre.x) * k, centre.y + (e.y - centre.y) * k};
-            const float edgeH = t.TerrainHeight(e.x, e.y);
+            // The first ring lies just inside the edge, under the land there; the rest rise from the edge.
+            const float edgeH = r <= 0 ? t.TerrainHeight(p.x, p.y) : t.TerrainHeight(e.x, e.y);
             const float broad = scenery::ValueNoise(seed, p.x / 230, p.y / 230);
             const float fine = scenery::ValueNoise(seed + 1, p.x / 80, p.y / 80);
             const float far = base + amp * (0.25f + 0.75f * broad) * scenery::Ramp(0, 300, r) + 12 * fine * scenery::Ramp(0, 90, r);
