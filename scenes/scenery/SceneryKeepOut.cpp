@@ -21,11 +21,12 @@ Vector2 Heading(float yaw) {
 
 float HalfDiagonal(Vector3 size) { return 0.5f * std::hypot(size.x, size.z); }
 
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+float SegmentDistance2(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab{b.x - a.x, b.y - a.y}, ap{p.x - a.x, p.y - a.y};
     const float len2 = ab.x * ab.x + ab.y * ab.y;
     const float t = len2 > 0 ? Mathf::Clamp01((ap.x * ab.x + ap.y * ab.y) / len2) : 0.0f;
-    return std::hypot(ap.x - ab.x * t, ap.y - ab.y * t);
+    const float dx = ap.x - ab.x * t, dz = ap.y - ab.y * t;
+    return dx * dx + dz * dz;
 }
 
 // A truck and its tanker at a marker: about 6 m of truck ahead of it and 18 m of tanker behind.
@@ -177,7 +178,8 @@ void SceneryKeepOut::Index(size_t i) {
         for (int c = c0; c <= c1; ++c) {
             // Only the cells the capsule (with its shoulder) reaches: a long diagonal road touches few of its box.
             const Vector2 centre{origin_.x + (c + 0.5f) * cell_, origin_.y + (r + 0.5f) * cell_};
-            if (SegmentDistance(centre, s.a, s.b) > reach + cell_ * 0.7072f) continue;
+            const float near = reach + cell_ * 0.7072f;
+            if (SegmentDistance2(centre, s.a, s.b) > near * near) continue;
             cells_[size_t(r) * cols_ + c].push_back(uint32_t(i));
         }
 }
@@ -191,7 +193,7 @@ bool SceneryKeepOut::Blocked(Vector2 p, float radius, bool withShoulder) const {
             for (uint32_t i : cells_[size_t(r) * cols_ + c]) {
                 const Shape& s = shapes_[i];
                 const float reach = s.radius + (withShoulder ? s.shoulder : 0) + radius;
-                if (SegmentDistance(p, s.a, s.b) < reach) return true;
+                if (SegmentDistance2(p, s.a, s.b) < reach * reach) return true;
             }
     return false;
 }

@@ -35,7 +35,7 @@ struct Surfaces {
     MaterialRef leaves = Surface("Leaves", Srgb(78, 128, 46));
     MaterialRef birchLeaves = Surface("Birch Leaves", Srgb(132, 162, 58));
     MaterialRef rock = Surface("Rock", Srgb(128, 124, 116), 0.1f);
-    MaterialRef bush = Surface("Bush", Srgb(58, 98, 40));
+    MaterialRef bush = Surface("Bush", Srgb(88, 138, 52));
     MaterialRef grass = Surface("Grass Blades", Srgb(138, 168, 66));
     MaterialRef wood = Surface("Fence Wood", Srgb(128, 96, 66));
     MaterialRef metal = Surface("Sign Post", Srgb(150, 152, 156), 0.4f);
@@ -50,7 +50,7 @@ struct Surfaces {
     }();
     MaterialRef mesh = [] {
         // A chain-link panel reads as a faint grey veil.
-        auto m = Surface("Fence Mesh", Srgb(170, 176, 180, 0.35f), 0.3f);
+        auto m = Surface("Fence Mesh", Srgb(176, 182, 186, 0.25f), 0.3f);
         m->renderQueue = 3000;
         return m;
     }();
@@ -78,7 +78,7 @@ std::vector<SceneryPart> Broadleaf(const Surfaces& s) {
     bark.Cylinder({0, 2.6f, 0}, {1.1f, 4.3f, 0.3f}, 0.15f, 0.08f, 5, false);
     bark.Cylinder({0, 2.9f, 0}, {-0.9f, 4.5f, -0.5f}, 0.14f, 0.08f, 5, false);
     // A crown of overlapping blobs, off-centre so a turned copy looks like another tree.
-    leaves.Sphere({0.1f, 5.4f, 0}, {2.7f, 2.1f, 2.6f}, 7);
+    leaves.Sphere({0.1f, 5.4f, 0}, {2.7f, 2.1f, 2.6f}, 9);
     leaves.Sphere({1.3f, 4.5f, 0.7f}, {1.7f, 1.4f, 1.7f}, 6);
     leaves.Sphere({-1.2f, 4.7f, -0.8f}, {1.8f, 1.5f, 1.8f}, 6);
     return {{Built(bark, "Broadleaf Trunk"), s.bark}, {Built(leaves, "Broadleaf Crown"), s.leaves}};
@@ -88,7 +88,7 @@ std::vector<SceneryPart> Birch(const Surfaces& s) {
     MeshBuilder bark, leaves;
     bark.Cylinder({0, -0.3f, 0}, {0, 6.8f, 0}, 0.18f, 0.08f, 6, false);
     bark.Cylinder({0, 3.6f, 0}, {0.8f, 5.2f, 0.2f}, 0.07f, 0.04f, 4, false);
-    leaves.Sphere({0, 6.4f, 0}, {1.6f, 2.5f, 1.6f}, 7);
+    leaves.Sphere({0, 6.4f, 0}, {1.6f, 2.5f, 1.6f}, 8);
     leaves.Sphere({0.6f, 4.9f, 0.3f}, {1.2f, 1.5f, 1.2f}, 6);
     return {{Built(bark, "Birch Trunk"), s.birchBark}, {Built(leaves, "Birch Crown"), s.birchLeaves}};
 }
@@ -150,8 +150,8 @@ MeshRef Boulder() {
 
 std::vector<SceneryPart> Bush(const Surfaces& s) {
     MeshBuilder b;
-    b.Sphere({0, 0.5f, 0}, {1.0f, 0.75f, 0.95f}, 7);
-    b.Sphere({0.65f, 0.35f, 0.35f}, {0.7f, 0.5f, 0.65f}, 6);
+    b.Sphere({0, 0.5f, 0}, {1.0f, 0.75f, 0.95f}, 9);
+    b.Sphere({0.65f, 0.35f, 0.35f}, {0.7f, 0.5f, 0.65f}, 7);
     return {{Built(b, "Bush"), s.bush}};
 }
 
@@ -166,7 +166,10 @@ std::vector<SceneryPart> Grass(const Surfaces& s) {
         b.Quad(base - side * 0.07f, base + side * 0.07f, tip + side * 0.012f, tip - side * 0.012f, out + Vector3{0, 0.6f, 0},
                true);
     }
-    return {{Built(b, "Grass Clump"), s.grass}};
+    // Lit as the ground they grow from: blades turned edge-on to the sun would go black.
+    MeshRef mesh = Built(b, "Grass Clump");
+    if (mesh) mesh->normals.assign(mesh->vertices.size(), Vector3::up);
+    return {{mesh, s.grass}};
 }
 
 // ------------------------------------------------------------------ what people put up

@@ -71,40 +71,47 @@ size_t SceneryLayout::Count(SceneryKind kind) const {
 
 namespace {
 
-void Spread(const std::vector<Vector2>& pts, std::vector<size_t> idx, Vector2 lo, float side, int depth,
-            std::vector<size_t>& out) {
-    if (idx.size() <= 1 || depth >= 12) {
-        out.insert(out.end(), idx.begin(), idx.end());
-        return;
-    }
+/// Orders idx[lo, hi) in place: quadrants ordered the same way, then taken from in turn by their share.
+void Spread(const std::vector<Vector2>& pts, std::vector<size_t>& idx, size_t lo, size_t hi, Vector2 corner, float side,
+            int depth) {
+    if (hi - lo <= 1 || depth >= 7) return;
     const float h = side * 0.5f;
-    std::vector<size_t> quad[4];
-    for (size_t i : idx) quad[(pts[i].x >= lo.x + h ? 1 : 0) + (pts[i].y >= lo.y + h ? 2 : 0)].push_back(i);
-    std::vector<size_t> sub[4];
+    auto quadrant = [&](size_t i) { return (pts[i].x >= corner.x + h ? 1 : 0) + (pts[i].y >= corner.y + h ? 2 : 0); };
+    // Stable, so points in one tiny square keep their given order.
+    std::stable_sort(idx.begin() + long(lo), idx.begin() + long(hi),
+                     [&](size_t a, size_t b) { return quadrant(a) < quadrant(b); });
+    size_t start[5];
+    start[0] = lo;
+    for (int q = 0, at = int(lo); q < 4; ++q) {
+        while (size_t(at) < hi && quadrant(idx[size_t(at)]) == q) ++at;
+        start[q + 1] = size_t(at);
+    }
     for (int q = 0; q < 4; ++q)
-        Spread(pts, std::move(quad[q]), {lo.x + (q & 1) * h, lo.y + (q >> 1) * h}, h, depth + 1, sub[q]);
-    // Take next from the quadrant furthest behind its share.
+        Spread(pts, idx, start[q], start[q + 1], {corner.x + (q & 1) * h, corner.y + (q >> 1) * h}, h, depth + 1);
+    std::vector<size_t> merged;
+    merged.reserve(hi - lo);
     size_t taken[4] = {};
-    for (size_t n = 0; n < idx.size(); ++n) {
+    for (size_t n = lo; n < hi; ++n) {
         int best = -1;
         double behind = 0;
         for (int q = 0; q < 4; ++q) {
-            if (taken[q] >= sub[q].size()) continue;
-            const double at = (double(taken[q]) + 0.5) / double(sub[q].size());
+            const size_t count = start[q + 1] - start[q];
+            if (taken[q] >= count) continue;
+            const double at = (double(taken[q]) + 0.5) / double(count);
             if (best < 0 || at < behind) best = q, behind = at;
         }
-        out.push_back(sub[best][taken[best]++]);
+        merged.push_back(idx[start[best] + taken[best]++]);
     }
+    std::copy(merged.begin(), merged.end(), idx.begin() + long(lo));
 }
 
 }  // namespace
 
 std::vector<size_t> SpreadOrder(const std::vector<Vector2>& points) {
-    std::vector<size_t> idx(points.size()), out;
+    std::vector<size_t> idx(points.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    out.reserve(points.size());
-    Spread(points, std::move(idx), {0, 0}, 1, 0, out);
-    return out;
+    Spread(points, idx, 0, idx.size(), {0, 0}, 1, 0);
+    return idx;
 }
 
 float TerrainSlope(const EnvironmentTerrain& t, float x, float z) {
@@ -120,12 +127,44 @@ SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepO
     const Vector2 lo{d.origin.x + kEdgeMargin, d.origin.z + kEdgeMargin};
     const Vector2 hi{d.origin.x + d.size.x - kEdgeMargin, d.origin.z + d.size.z - kEdgeMargin};
     Occupancy occupied({d.origin.x, d.origin.z}, {d.size.x, d.size.z});
+    // Slopes once per terrain sample, read at the nearest one.
+    const int n = d.resolution;
+    const float cellX = d.size.x / float(n - 1), cellZ = d.size.z / float(n - 1);
+    std::vector<float> slopes(size_t(n) * size_t(n));
+    const std::vector<float>& hs = terrain.heights();
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const int c0 = std::max(0, c - 1), c1 = std::min(n - 1, c + 1), r0 = std::max(0, r - 1), r1 = std::min(n - 1, r + 1);
+            const float dx = (hs[size_t(r) * n + c1] - hs[size_t(r) * n + c0]) / (float(c1 - c0) * cellX);
+            const float dz = (hs[size_t(r1) * n + c] - hs[size_t(r0) * n + c]) / (float(r1 - r0) * cellZ);
+            slopes[size_t(r) * n + c] = std::sqrt(dx * dx + dz * dz);
+        }
+    auto slopeAt = [&](float x, float z) {
+        const int c = std::clamp(int(std::lround((x - d.origin.x) / cellX)), 0, n - 1);
+        const int r = std::clamp(int(std::lround((z - d.origin.z) / cellZ)), 0, n - 1);
+        return slopes[size_t(r) * n + c];
+    };
     std::vector<ScenerySpot> placed;
 
     // Woods and meadows: a broad field with a finer one on top; species in broad zones of their own.
+    // Sampled every 8 m and read bilinearly: far cheaper than the noise at every candidate.
+    const float fstep = 8;
+    const int fcols = int(d.size.x / fstep) + 2, frows = int(d.size.z / fstep) + 2;
+    std::vector<float> woods(size_t(fcols) * size_t(frows));
+    for (int r = 0; r < frows; ++r)
+        for (int c = 0; c < fcols; ++c) {
+            const float x = d.origin.x + c * fstep, z = d.origin.z + r * fstep;
+            const float f = ValueNoise(seed, x / 170, z / 170) * 0.7f + ValueNoise(seed + 1, x / 55, z / 55) * 0.3f;
+            woods[size_t(r) * fcols + c] = Ramp(0.38f, 0.64f, f);
+        }
     auto forest = [&](float x, float z) {
-        const float f = ValueNoise(seed, x / 170, z / 170) * 0.7f + ValueNoise(seed + 1, x / 55, z / 55) * 0.3f;
-        return Ramp(0.42f, 0.68f, f);
+        const float gx = std::clamp((x - d.origin.x) / fstep, 0.0f, float(fcols - 1.001f));
+        const float gz = std::clamp((z - d.origin.z) / fstep, 0.0f, float(frows - 1.001f));
+        const int c = int(gx), r = int(gz);
+        const float tx = gx - c, tz = gz - r;
+        const float* w0 = &woods[size_t(r) * fcols + c];
+        const float* w1 = w0 + fcols;
+        return (w0[0] + (w0[1] - w0[0]) * tx) * (1 - tz) + (w1[0] + (w1[1] - w1[0]) * tx) * tz;
     };
     auto dry = [&](float x, float z) {
         const float wet = d.waterLevel > 0 ? terrain.TerrainHeight(x, z) - d.waterLevel : 1e3f;
@@ -138,11 +177,12 @@ SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepO
         const int cols = int((hi.x - lo.x) / cell), rows = int((hi.y - lo.y) / cell);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
-                const uint64_t h = Hash(seed, group, c, r), h2 = Hash(seed ^ 0xABCDEFull, group, c, r);
+                const uint64_t h = Hash(seed, group, c, r);
                 const float x = lo.x + (c + 0.1f + 0.8f * Unit(h, 0)) * cell;
                 const float z = lo.y + (r + 0.1f + 0.8f * Unit(h, 1)) * cell;
                 SceneryKind kind;
-                if (!choose(x, z, Unit(h, 2), Unit(h2, 0), kind)) continue;
+                if (!choose(x, z, Unit(h, 2), Unit(h, 3), kind)) continue;
+                const uint64_t h2 = Hash(seed ^ 0xABCDEFull, group, c, r);
                 const SceneryRule& rule = RuleOf(kind);
                 const float scale = rule.minScale + (rule.maxScale - rule.minScale) * Unit(h2, 1);
                 if (!dry(x, z) || keepOut.yard().Contains({x, z}, 6) || keepOut.Blocked({x, z}, rule.radius * scale))
@@ -157,7 +197,7 @@ SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepO
 
     scatter(0, kTreeCell, [&](float x, float z, float u, float pick, SceneryKind& kind) {
         if (u >= 0.9f) return false;
-        const float slope = TerrainSlope(terrain, x, z);
+        const float slope = slopeAt(x, z);
         const float chance = (0.04f + 0.86f * forest(x, z)) * (1 - Ramp(0.35f, 0.8f, slope));
         if (u >= chance) return false;
         // Pines on the heights and in their zones, birches by the water and in theirs, broadleaves between.
@@ -171,22 +211,22 @@ SceneryLayout PlaceScenery(const EnvironmentTerrain& terrain, const SceneryKeepO
     });
     scatter(1, kRockCell, [&](float x, float z, float u, float, SceneryKind& kind) {
         if (u >= 0.5f) return false;
-        const float slope = TerrainSlope(terrain, x, z);
+        const float slope = slopeAt(x, z);
         kind = SceneryKind::Rock;
         return slope < 1.6f && u < 0.05f + 0.45f * Ramp(0.2f, 0.7f, slope);
     });
     scatter(2, kBushCell, [&](float x, float z, float u, float, SceneryKind& kind) {
         if (u >= 0.41f) return false;
-        const float f = forest(x, z), slope = TerrainSlope(terrain, x, z);
+        const float f = forest(x, z), slope = slopeAt(x, z);
         kind = SceneryKind::Bush;
         // Most at the edges of the woods.
         return u < (0.06f + 1.4f * f * (1 - f)) * (1 - Ramp(0.45f, 0.9f, slope));
     });
     scatter(3, kGrassCell, [&](float x, float z, float u, float, SceneryKind& kind) {
-        if (u >= 0.5f) return false;
-        const float slope = TerrainSlope(terrain, x, z);
+        if (u >= 0.65f) return false;
+        const float slope = slopeAt(x, z);
         kind = SceneryKind::Grass;
-        return u < 0.5f * (1 - 0.7f * forest(x, z)) * (1 - Ramp(0.3f, 0.7f, slope));
+        return u < 0.65f * (1 - 0.7f * forest(x, z)) * (1 - Ramp(0.3f, 0.7f, slope));
     });
 
     PlaceRoadside(terrain, keepOut, placed);
