@@ -59,7 +59,9 @@ void PlaceRoadside(const EnvironmentTerrain& terrain, const SceneryKeepOut& keep
     // Off the running surfaces and every level's way and pieces; a prop may stand on a shoulder.
     auto clear = [&](Vector2 p, float radius) { return inside(p) && dry(p) && !keepOut.Blocked(p, radius, false); };
     auto put = [&](SceneryKind kind, Vector2 p, float yaw, uint64_t tie) {
-        out.push_back({kind, {p.x, terrain.TerrainHeight(p.x, p.y), p.y}, yaw, 1.0f, tie});
+        // Chevrons a little larger than life: they must read at speed from the far side of a bend.
+        const float scale = kind == SceneryKind::Chevron ? 1.35f : 1.0f;
+        out.push_back({kind, {p.x, terrain.TerrainHeight(p.x, p.y), p.y}, yaw, scale, tie});
     };
 
     for (size_t ri = 0; ri < d.roads.size(); ++ri) {

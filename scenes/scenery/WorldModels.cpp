@@ -213,7 +213,7 @@ std::vector<SceneryPart> MakeDistantHillParts(const EnvironmentTerrain& t) {
     if (!mesh) return {};
     mesh->normals = std::move(normals);
     mesh->uv = std::move(uv);
-    return {{mesh, Surface("Distant Hills", Srgb(84, 118, 52), 0.02f)}};
+    return {{mesh, Surface("Distant Hills", Srgb(98, 132, 62), 0.02f)}};
 }
 
 // ------------------------------------------------------------------ lakes
