@@ -29,6 +29,8 @@ const std::vector<SceneryPart>& PerTerrain(TerrainCache& cache, std::mutex& mute
     std::lock_guard lock(mutex);
     auto it = cache.find(terrain.get());
     if (it != cache.end() && it->second.first.lock() == terrain) return it->second.second;
+    // Terrains made again (a content cache cleared) leave their old entries behind: drop them.
+    std::erase_if(cache, [](const auto& entry) { return entry.second.first.expired(); });
     auto& slot = cache[terrain.get()];
     slot = {terrain, make(*terrain)};
     return slot.second;
