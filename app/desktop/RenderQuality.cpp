@@ -11,7 +11,7 @@ RenderQuality RenderQualityFor(int level) {
         q[0].sceneryDensity = 0.25f;
         q[0].sceneryDistance = 110;
         q[0].particles = false;
-        q[0].clouds = false;
+        q[0].cloudLayers = 0;
         q[0].ripples = false;
         q[0].hazeDistance = 0;
         // 1 Low: blob shadows and the sun.
@@ -19,7 +19,7 @@ RenderQuality RenderQualityFor(int level) {
         q[1].shadowMapSize = 0;
         q[1].sceneryDensity = 0.4f;
         q[1].sceneryDistance = 140;
-        q[1].clouds = false;
+        q[1].cloudLayers = 0;
         q[1].ripples = false;
         q[1].hazeDistance = 0;
         // 2 Medium: the game's own look.
@@ -41,6 +41,7 @@ RenderQuality RenderQualityFor(int level) {
         q[4].sceneryDensity = 1;
         q[4].sceneryDistance = 320;
         q[4].sceneryShadows = true;
+        q[4].cloudLayers = 2;
         // 5 Ultra.
         q[5] = q[4];
         q[5].drawDistance = 2000;

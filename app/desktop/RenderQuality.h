@@ -41,8 +41,8 @@ struct RenderQuality {
     float sceneryDistance = 180;
     /// Particle effects (dust, smoke, splashes, confetti).
     bool particles = true;
-    /// Procedural clouds in the sky.
-    bool clouds = true;
+    /// Layers of drifting clouds in the sky (0 a clear sky, 1 or 2).
+    int cloudLayers = 1;
     /// Moving ripples and a fresnel tint on water.
     bool ripples = true;
     /// Haze that blends the far land into the sky's horizon colour: the distance (m) at

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/desktop/CloudNoise.h"
 #include "app/desktop/RenderFrame.h"
 #include "app/desktop/Shaders.h"
 #include "app/desktop/Window.h"
@@ -101,8 +102,14 @@ constexpr float kShadowDepth = 120;
 }  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
-    surface_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
-    if (!surface_) return false;
+    surfacePlain_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    if (!surfacePlain_) return false;
+    surfaceShadowed_ = GlProgram::Build(shaders::WithDefine(shaders::kSurfaceVertex, "SHADOWS").c_str(),
+                                        shaders::WithDefine(shaders::kSurfaceFragment, "SHADOWS").c_str(), error);
+    if (!surfaceShadowed_) return false;
+    surfaceShadowed_.Use();
+    glUniform1i(surfaceShadowed_.Uniform("uShadowMap"), kShadowUnit);
+    glUseProgram(0);
     sky_ = GlProgram::Build(shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky_) return false;
     depth_ = GlProgram::Build(shaders::kDepthVertex, shaders::kDepthFragment, error);
@@ -110,43 +117,61 @@ bool DesktopRenderer::Init(std::string& error) {
     water_ = GlProgram::Build(shaders::kWaterVertex, shaders::kWaterFragment, error);
     if (!water_) return false;
     emptyVao_ = MakeVertexArray();
+    {
+        constexpr int kCloudSize = 256;
+        const std::vector<uint8_t> noise = BuildCloudNoise(kCloudSize, 7);
+        clouds_ = MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, clouds_.id());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     disc_.Upload(BuildSoftDisc(32));
-    uModel_ = surface_.Uniform("uModel");
-    uViewProj_ = surface_.Uniform("uViewProj");
-    uNormal_ = surface_.Uniform("uNormalMatrix");
-    uColor_ = surface_.Uniform("uColor");
-    uEmission_ = surface_.Uniform("uEmission");
-    uLit_ = surface_.Uniform("uLit");
-    uSpecular_ = surface_.Uniform("uSpecular");
-    uLightDir_ = surface_.Uniform("uLightDir");
-    uLightColor_ = surface_.Uniform("uLightColor");
-    uAmbient_ = surface_.Uniform("uAmbient");
-    uCameraPos_ = surface_.Uniform("uCameraPos");
-    uFogMode_ = surface_.Uniform("uFogMode");
-    uFogColor_ = surface_.Uniform("uFogColor");
-    uFogDensity_ = surface_.Uniform("uFogDensity");
-    uFogStart_ = surface_.Uniform("uFogStart");
-    uFogEnd_ = surface_.Uniform("uFogEnd");
-    uFadeStart_ = surface_.Uniform("uFadeStart");
-    uFadeEnd_ = surface_.Uniform("uFadeEnd");
-    uInstanced_ = surface_.Uniform("uInstanced");
-    uInstanceFar_ = surface_.Uniform("uInstanceFar");
-    uSkyReflect_ = surface_.Uniform("uSkyReflect");
-    uZenithS_ = surface_.Uniform("uZenith");
-    uHorizonS_ = surface_.Uniform("uHorizon");
-    uHaze_ = surface_.Uniform("uHaze");
-    uHazeColor_ = surface_.Uniform("uHazeColor");
-    uShadowMatrix_ = surface_.Uniform("uShadowMatrix");
-    uShadowBias_ = surface_.Uniform("uShadowBias");
-    uShadowTaps_ = surface_.Uniform("uShadowTaps");
-    uShadowTexel_ = surface_.Uniform("uShadowTexel");
-    surface_.Use();
-    glUniform1i(surface_.Uniform("uShadowMap"), kShadowUnit);
+    UseSurface(surfacePlain_);
     glUseProgram(0);
     uDepthModel_ = depth_.Uniform("uModel");
     uDepthViewProj_ = depth_.Uniform("uViewProj");
     uDepthInstanced_ = depth_.Uniform("uInstanced");
     return true;
+}
+
+void DesktopRenderer::UseSurface(const GlProgram& program) {
+    surface_ = &program;
+    program.Use();
+    uModel_ = surface_->Uniform("uModel");
+    uViewProj_ = surface_->Uniform("uViewProj");
+    uNormal_ = surface_->Uniform("uNormalMatrix");
+    uColor_ = surface_->Uniform("uColor");
+    uEmission_ = surface_->Uniform("uEmission");
+    uLit_ = surface_->Uniform("uLit");
+    uSpecular_ = surface_->Uniform("uSpecular");
+    uLightDir_ = surface_->Uniform("uLightDir");
+    uLightColor_ = surface_->Uniform("uLightColor");
+    uAmbient_ = surface_->Uniform("uAmbient");
+    uCameraPos_ = surface_->Uniform("uCameraPos");
+    uFogMode_ = surface_->Uniform("uFogMode");
+    uFogColor_ = surface_->Uniform("uFogColor");
+    uFogDensity_ = surface_->Uniform("uFogDensity");
+    uFogStart_ = surface_->Uniform("uFogStart");
+    uFogEnd_ = surface_->Uniform("uFogEnd");
+    uFadeStart_ = surface_->Uniform("uFadeStart");
+    uFadeEnd_ = surface_->Uniform("uFadeEnd");
+    uInstanced_ = surface_->Uniform("uInstanced");
+    uInstanceFar_ = surface_->Uniform("uInstanceFar");
+    uSkyReflect_ = surface_->Uniform("uSkyReflect");
+    uZenithS_ = surface_->Uniform("uZenith");
+    uHorizonS_ = surface_->Uniform("uHorizon");
+    uHaze_ = surface_->Uniform("uHaze");
+    uHazeColor_ = surface_->Uniform("uHazeColor");
+    uShadowMatrix_ = surface_->Uniform("uShadowMatrix");
+    uShadowBias_ = surface_->Uniform("uShadowBias");
+    uShadowTaps_ = surface_->Uniform("uShadowTaps");
+    uShadowTexel_ = surface_->Uniform("uShadowTexel");
 }
 
 void DesktopRenderer::OnSceneUnloaded(World& /*world*/) {
@@ -438,7 +463,7 @@ void DesktopRenderer::DrawWater(const Item& item, const Frame& frame, const Came
     glUniform1f(water_.Uniform("uRipples"), 1.0f);
     item.mesh->Draw();
     ++stats_.drawCalls;
-    surface_.Use();
+    surface_->Use();
 }
 
 void DesktopRenderer::DrawParticles(const Camera& camera, const Frame& frame) {
@@ -502,7 +527,9 @@ void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Ma
     glUniform1f(sky_.Uniform("uHaze"), frame.fogMode || fade ? 0.7f : 0.0f);
     glUniform1f(sky_.Uniform("uSunGlow"), quality_.sunGlow ? 1.0f : 0.0f);
     glUniform3f(sky_.Uniform("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
-    glUniform1f(sky_.Uniform("uClouds"), quality_.clouds ? 1.0f : 0.0f);
+    glUniform1f(sky_.Uniform("uClouds"), static_cast<float>(quality_.cloudLayers));
+    glUniform1i(sky_.Uniform("uCloudMap"), 0);
+    glBindTexture(GL_TEXTURE_2D, clouds_.id());
     glUniform1f(sky_.Uniform("uTime"), frame.time);
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -553,7 +580,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
                            ? 0.6931f / quality_.hazeDistance
                            : 0.0f;
     const bool shadowed = screenView && shadow_.ready;
-    surface_.Use();
+    UseSurface(shadowed ? surfaceShadowed_ : surfacePlain_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
     glUniform1i(uInstanced_, 0);
     glUniform1f(uSkyReflect_, quality_.skyReflection && screenView ? 1.0f : 0.0f);
@@ -561,8 +588,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     glUniform3f(uHorizonS_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
     glUniform1f(uHaze_, haze);
     glUniform3f(uHazeColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    glUniform1i(uShadowTaps_, shadowed ? quality_.shadowTaps : 0);
     if (shadowed) {
+        glUniform1i(uShadowTaps_, quality_.shadowTaps);
         glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadow_.texture.data());
         glUniform1f(uShadowBias_, shadow_.texel * 1.5f);
         glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(shadow_.size));
@@ -627,7 +654,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     // The sky after the opaque things, on the far plane: only the pixels they left are shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(camera, frame, viewProj, fadeEnd > 0);
-        surface_.Use();
+        surface_->Use();
     }
 
     glEnable(GL_BLEND);

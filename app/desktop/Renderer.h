@@ -116,12 +116,18 @@ private:
     const Batch* BatchFor(const MeshInstances& instances, const GpuMesh& mesh);
     void SetSurface(const Matrix4x4& model, Color color, bool lit, float specular, Color emission);
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+    /// Makes `program` the surface shader in use and reads its uniforms' locations.
+    void UseSurface(const GlProgram& program);
 
     Window& window_;
-    GlProgram surface_;
+    // The surface shader without and with the shadow map's lookup; surface_ is the one in use.
+    GlProgram surfacePlain_;
+    GlProgram surfaceShadowed_;
+    const GlProgram* surface_ = &surfacePlain_;
     GlProgram sky_;
     GlProgram depth_;
     GlProgram water_;
+    GlTexture clouds_;
     Shadow shadow_;
     std::unordered_map<const MeshInstances*, Batch> batches_;
     std::vector<GpuMesh> particleMeshes_;  // reused each frame, one per system drawn

@@ -5,17 +5,28 @@
 // particles, one at a time or as instanced copies (attributes 3 and 4: the
 // copy's place and scale, the sine and cosine of its turn about +Y): material
 // colour times vertex colour, one directional light with a sky-tinted ambient,
-// a highlight and, on glossy paint, a touch of the sky (or unlit), lit per
-// vertex because a software rasteriser has few cycles per pixel. Per pixel it
-// only looks up the sun's shadow map (hardware depth compare, 1 or 4 taps)
-// and mixes in the haze and fog.
+// a highlight and, on glossy paint, a touch of the sky (or unlit), then haze
+// and fog, all per vertex because a software rasteriser has few cycles per
+// pixel. Built twice: with SHADOWS defined it also looks up the sun's shadow
+// map per pixel (hardware depth compare, 1 or 4 taps); without, a pixel only
+// takes its interpolated colour. WithDefine() makes the variant.
 // The depth shader draws the shadow casters into the sun's shadow map.
 // The water shader draws water sheets: ripples, a fresnel mix of the sky's
 // colour into the water's, and the sun's glint, per pixel (a sheet is one quad).
 // The sky shader fills the background with a gradient, the sun and drifting
-// clouds, from a triangle that covers the screen.
+// clouds (one or two lookups of a tiling noise texture made at start), from a
+// triangle that covers the screen.
+
+#include <string>
 
 namespace shaders {
+
+/// `source` (which starts with its #version line) with `#define name` after that line.
+inline std::string WithDefine(const char* source, const char* name) {
+    std::string s = source;
+    const size_t end = s.find('\n') + 1;
+    return s.insert(end, std::string("#define ") + name + "\n");
+}
 
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -46,13 +57,19 @@ uniform float uFogEnd;
 uniform float uFadeStart;   // the draw distance's fade into the fog colour (m); end 0: none
 uniform float uFadeEnd;
 uniform float uHaze;        // haze per metre (ln 2 over the half distance); 0: none
+uniform vec3 uFogColor;
+uniform vec3 uHazeColor;
 uniform mat4 uShadowMatrix; // world to shadow-map texture space
 uniform float uShadowBias;  // normal offset of the lookup (m)
-out vec3 vColor;            // what the sun does not reach: ambient, emission, reflection
+// Haze and fog are linear in the colour, so they are folded into what is passed on: the
+// fewer values a software rasteriser interpolates per pixel, the better.
+#ifdef SHADOWS
+out vec4 vColor;            // what the sun does not reach (ambient, emission, reflection), and alpha
 out vec3 vSun;              // what the sun adds where it is not shadowed
-out float vAlpha;
-out vec2 vVisible;          // share not fogged, share not hazed
 out vec3 vShadow;
+#else
+out vec4 vColor;
+#endif
 void main() {
     vec3 p = aPosition;
     vec3 nrm = aNormal;
@@ -70,8 +87,8 @@ void main() {
     vec4 base = uColor * aColor;
     vec3 toEye = uCameraPos - world.xyz;
     vec3 n = vec3(0.0, 1.0, 0.0);
-    vColor = base.rgb;
-    vSun = vec3(0.0);
+    vec3 shade = base.rgb;
+    vec3 sun = vec3(0.0);
     if (uLit == 1) {
         n = normalize(uNormalMatrix * nrm);
         vec3 v = normalize(toEye);
@@ -80,54 +97,63 @@ void main() {
         float diffuse = max(dot(n, l), 0.0);
         vec3 ambient = uAmbient * (0.75 + 0.35 * n.y);
         float shine = uSpecular > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 8.0 + 56.0 * uSpecular) * uSpecular : 0.0;
-        vColor = base.rgb * ambient;
-        vSun = (base.rgb * diffuse + shine) * uLightColor;
+        shade = base.rgb * ambient;
+        sun = (base.rgb * diffuse + shine) * uLightColor;
         if (uSkyReflect > 0.0 && uSpecular > 0.3) {
             vec3 r = reflect(-v, n);
             vec3 sky = mix(uHorizon, uZenith, clamp(r.y, 0.0, 1.0));
             float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
-            vColor = mix(vColor, sky * (0.6 + 0.4 * max(r.y, 0.0)), uSkyReflect * uSpecular * fresnel * 0.6);
+            shade = mix(shade, sky * (0.6 + 0.4 * max(r.y, 0.0)), uSkyReflect * uSpecular * fresnel * 0.6);
         }
     }
-    vColor += uEmission;
-    vAlpha = base.a;
+    shade += uEmission;
     float d = length(toEye);
     float visible = 1.0;
     if (uFogMode == 1) visible = clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
     else if (uFogMode == 2) visible = exp(-uFogDensity * d);
     else if (uFogMode == 3) visible = exp(-(uFogDensity * d) * (uFogDensity * d));
     if (uFadeEnd > 0.0) visible *= clamp((uFadeEnd - d) / max(uFadeEnd - uFadeStart, 0.001), 0.0, 1.0);
-    vVisible = vec2(visible, exp(-uHaze * d));
+    float clear = exp(-uHaze * d);
+    shade = mix(uFogColor, mix(uHazeColor, shade, clear), visible);
+    sun *= clear * visible;
+#ifdef SHADOWS
+    vColor = vec4(shade, base.a);
+    vSun = sun;
     vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowBias, 1.0)).xyz;
+#else
+    vColor = vec4(shade + sun, base.a);
+#endif
     gl_Position = dropped ? vec4(0.0, 0.0, -2.0, 1.0) : uViewProj * world;
 }
 )";
 
 inline constexpr const char* kSurfaceFragment = R"(#version 330 core
-in vec3 vColor;
+#ifdef SHADOWS
+in vec4 vColor;
 in vec3 vSun;
-in float vAlpha;
-in vec2 vVisible;
 in vec3 vShadow;
-uniform vec3 uFogColor;
-uniform vec3 uHazeColor;
-uniform int uShadowTaps;    // 0: no shadow map
+uniform int uShadowTaps;    // 1 or 4
 uniform float uShadowTexel; // one texel of the map, in texture space
 uniform sampler2DShadow uShadowMap;
+#else
+in vec4 vColor;
+#endif
 out vec4 fragColor;
 void main() {
-    float lit = 1.0;
-    if (uShadowTaps == 1) {
-        lit = texture(uShadowMap, vShadow);
-    } else if (uShadowTaps > 1) {
+#ifdef SHADOWS
+    float lit;
+    if (uShadowTaps > 1) {
         float o = uShadowTexel * 0.75;
         lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-o, -o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, -o, 0.0)) +
                       texture(uShadowMap, vShadow + vec3(-o, o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, o, 0.0)));
+    } else {
+        lit = texture(uShadowMap, vShadow);
     }
     // Shadows keep some of the sun: the sky and the ground around light them too.
-    vec3 c = vColor + vSun * (0.35 + 0.65 * lit);
-    c = mix(uHazeColor, c, vVisible.y);
-    fragColor = vec4(mix(uFogColor, c, vVisible.x), vAlpha);
+    fragColor = vec4(vColor.rgb + vSun * (0.35 + 0.65 * lit), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -236,17 +262,10 @@ uniform vec3 uSunColor;
 uniform float uHaze;        // 0..1: how much of the sky near the horizon is fog
 uniform vec3 uFogColor;
 uniform float uSunGlow;     // 0: no sun disc or glow (low quality)
-uniform float uClouds;      // 0: a clear sky
+uniform float uClouds;      // 0: a clear sky; 1: one layer; 2: two layers drifting apart
 uniform float uTime;        // seconds, for the clouds' drift
+uniform sampler2D uCloudMap; // tiling cloud noise, 0..1
 out vec4 fragColor;
-
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x),
-               u.y);
-}
 
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -260,9 +279,10 @@ void main() {
     }
     if (uClouds > 0.0 && up > 0.01) {
         // A cloud deck overhead, seen through: its pattern stretches towards the horizon.
-        vec2 at = dir.xz / (up + 0.08) * 1.6 + vec2(uTime * 0.012, uTime * 0.004);
-        float n = noise(at) * 0.55 + noise(at * 2.3 + 4.1) * 0.3 + noise(at * 5.1 + 9.7) * 0.15;
-        float cover = smoothstep(0.48, 0.78, n) * smoothstep(0.01, 0.18, up) * uClouds;
+        vec2 at = dir.xz / (up + 0.08) * 0.35 + vec2(uTime * 0.0025, uTime * 0.001);
+        float n = texture(uCloudMap, at).r;
+        if (uClouds > 1.5) n = n * 0.7 + texture(uCloudMap, at * 2.7 + vec2(0.31, uTime * 0.002)).r * 0.3;
+        float cover = smoothstep(0.5, 0.75, n) * smoothstep(0.01, 0.18, up);
         float s = max(dot(dir, uSunDir), 0.0);
         vec3 cloud = mix(vec3(0.78, 0.80, 0.85), vec3(1.0, 0.99, 0.96), smoothstep(0.5, 0.9, n)) + uSunColor * pow(s, 8.0) * 0.25;
         sky = mix(sky, cloud, cover * 0.9);

@@ -14,7 +14,7 @@ TEST(RenderQuality, LowGivesUpTheCostlyEffectsAndHighDrawsFurther) {
     EXPECT_FALSE(low.blobShadows);
     EXPECT_EQ(low.shadowMapSize, 0);
     EXPECT_FALSE(low.specular);
-    EXPECT_FALSE(low.clouds || low.ripples || low.particles) << "no effects at the prototype's cost";
+    EXPECT_FALSE(low.cloudLayers > 0 || low.ripples || low.particles) << "no effects at the prototype's cost";
     EXPECT_GT(low.drawDistance, 0) << "a short draw distance";
     EXPECT_GT(low.fadeLength, 0) << "that fades out instead of ending in a hard edge";
     EXPECT_LT(low.fadeLength, low.drawDistance);
@@ -23,7 +23,7 @@ TEST(RenderQuality, LowGivesUpTheCostlyEffectsAndHighDrawsFurther) {
 
     EXPECT_GT(medium.shadowMapSize, 0);
     EXPECT_FALSE(medium.blobShadows) << "a blob under a mapped shadow would darken it twice";
-    EXPECT_TRUE(medium.clouds && medium.ripples && medium.particles);
+    EXPECT_TRUE(medium.cloudLayers > 0 && medium.ripples && medium.particles);
 
     EXPECT_TRUE(high.specular && high.wheelSpokes && high.sunGlow);
     EXPECT_GT(high.drawDistance, 1000) << "beyond the cameras' own far plane";
@@ -40,6 +40,7 @@ TEST(RenderQuality, LowGivesUpTheCostlyEffectsAndHighDrawsFurther) {
         const RenderQuality a = RenderQualityFor(level - 1), b = RenderQualityFor(level);
         EXPECT_GE(b.blobShadows || b.shadowMapSize > 0, a.blobShadows || a.shadowMapSize > 0);
         EXPECT_GE(b.shadowMapSize, a.shadowMapSize);
+        EXPECT_GE(b.cloudLayers, a.cloudLayers);
         EXPECT_GE(b.specular, a.specular);
         EXPECT_GE(b.coarseTerrainDistance, a.coarseTerrainDistance);
         EXPECT_LE(b.textureRedrawFrames, a.textureRedrawFrames);
