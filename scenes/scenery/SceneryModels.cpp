@@ -66,9 +66,10 @@ std::vector<SceneryPart> Pine(const Surfaces& s) {
     MeshBuilder bark, needles;
     bark.Cylinder({0, -0.3f, 0}, {0, 2.4f, 0}, 0.28f, 0.16f, 6, false);
     // Three tiers of cones, each narrower, the top one a spire.
-    needles.Cylinder({0, 1.5f, 0}, {0, 5.2f, 0}, 2.3f, 0, 8);
-    needles.Cylinder({0, 3.6f, 0}, {0, 7.3f, 0}, 1.75f, 0, 8);
-    needles.Cylinder({0, 5.6f, 0}, {0, 9.4f, 0}, 1.15f, 0, 7);
+    // Open underneath: nobody looks up into a pine from below, and every vertex counts a thousand times.
+    needles.Cylinder({0, 1.5f, 0}, {0, 5.2f, 0}, 2.3f, 0, 8, false);
+    needles.Cylinder({0, 3.6f, 0}, {0, 7.3f, 0}, 1.75f, 0, 8, false);
+    needles.Cylinder({0, 5.6f, 0}, {0, 9.4f, 0}, 1.15f, 0, 7, false);
     return {{Built(bark, "Pine Trunk"), s.bark}, {Built(needles, "Pine Needles"), s.needles}};
 }
 
@@ -78,7 +79,7 @@ std::vector<SceneryPart> Broadleaf(const Surfaces& s) {
     bark.Cylinder({0, 2.6f, 0}, {1.1f, 4.3f, 0.3f}, 0.15f, 0.08f, 5, false);
     bark.Cylinder({0, 2.9f, 0}, {-0.9f, 4.5f, -0.5f}, 0.14f, 0.08f, 5, false);
     // A crown of overlapping blobs, off-centre so a turned copy looks like another tree.
-    leaves.Sphere({0.1f, 5.4f, 0}, {2.7f, 2.1f, 2.6f}, 9);
+    leaves.Sphere({0.1f, 5.4f, 0}, {2.7f, 2.1f, 2.6f}, 8);
     leaves.Sphere({1.3f, 4.5f, 0.7f}, {1.7f, 1.4f, 1.7f}, 6);
     leaves.Sphere({-1.2f, 4.7f, -0.8f}, {1.8f, 1.5f, 1.8f}, 6);
     return {{Built(bark, "Broadleaf Trunk"), s.bark}, {Built(leaves, "Broadleaf Crown"), s.leaves}};
@@ -88,7 +89,7 @@ std::vector<SceneryPart> Birch(const Surfaces& s) {
     MeshBuilder bark, leaves;
     bark.Cylinder({0, -0.3f, 0}, {0, 6.8f, 0}, 0.18f, 0.08f, 6, false);
     bark.Cylinder({0, 3.6f, 0}, {0.8f, 5.2f, 0.2f}, 0.07f, 0.04f, 4, false);
-    leaves.Sphere({0, 6.4f, 0}, {1.6f, 2.5f, 1.6f}, 8);
+    leaves.Sphere({0, 6.4f, 0}, {1.6f, 2.5f, 1.6f}, 7);
     leaves.Sphere({0.6f, 4.9f, 0.3f}, {1.2f, 1.5f, 1.2f}, 6);
     return {{Built(bark, "Birch Trunk"), s.birchBark}, {Built(leaves, "Birch Crown"), s.birchLeaves}};
 }
@@ -150,21 +151,21 @@ MeshRef Boulder() {
 
 std::vector<SceneryPart> Bush(const Surfaces& s) {
     MeshBuilder b;
-    b.Sphere({0, 0.5f, 0}, {1.0f, 0.75f, 0.95f}, 9);
-    b.Sphere({0.65f, 0.35f, 0.35f}, {0.7f, 0.5f, 0.65f}, 7);
+    b.Sphere({0, 0.5f, 0}, {1.0f, 0.75f, 0.95f}, 8);
+    b.Sphere({0.65f, 0.35f, 0.35f}, {0.7f, 0.5f, 0.65f}, 6);
     return {{Built(b, "Bush"), s.bush}};
 }
 
 std::vector<SceneryPart> Grass(const Surfaces& s) {
     MeshBuilder b;
-    // Seven blades fanned round, each leaning out: crossed from every side.
-    for (int i = 0; i < 7; ++i) {
+    // Six blades fanned round, each leaning out: crossed from every side. One-sided: the front end draws
+    // both faces of every triangle, and a back face would double each clump's vertices.
+    for (int i = 0; i < 6; ++i) {
         const float a = float(i) * 2.3998f;  // the golden angle: no two blades line up
         const float r0 = 0.06f + 0.05f * float(i % 3), h = 0.45f + 0.12f * float((i * 5) % 4);
         const Vector3 out{std::sin(a), 0, std::cos(a)}, side{std::cos(a), 0, -std::sin(a)};
         const Vector3 base = out * r0, tip = out * (r0 + 0.22f) + Vector3{0, h, 0};
-        b.Quad(base - side * 0.07f, base + side * 0.07f, tip + side * 0.012f, tip - side * 0.012f, out + Vector3{0, 0.6f, 0},
-               true);
+        b.Quad(base - side * 0.07f, base + side * 0.07f, tip + side * 0.012f, tip - side * 0.012f, out + Vector3{0, 0.6f, 0});
     }
     // Lit as the ground they grow from: blades turned edge-on to the sun would go black.
     MeshRef mesh = Built(b, "Grass Clump");

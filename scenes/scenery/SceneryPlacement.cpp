@@ -20,8 +20,8 @@ constexpr SceneryRule kRules[kSceneryKinds] = {
     {SceneryKind::Pine, "Pine", 2.0f, 0.8f, 1.35f, 0, true},
     {SceneryKind::Broadleaf, "Broadleaf", 2.6f, 0.8f, 1.25f, 0, true},
     {SceneryKind::Birch, "Birch", 1.6f, 0.8f, 1.2f, 0, true},
-    {SceneryKind::Rock, "Rock", 1.2f, 0.5f, 1.8f, 320, true},
-    {SceneryKind::Bush, "Bush", 1.1f, 0.7f, 1.3f, 170, true},
+    {SceneryKind::Rock, "Rock", 1.2f, 0.5f, 1.8f, 220, true},
+    {SceneryKind::Bush, "Bush", 1.1f, 0.7f, 1.3f, 110, true},
     {SceneryKind::Grass, "Grass", 0.5f, 1.1f, 1.9f, 45, true},
     {SceneryKind::Fence, "Fence", 0.3f, 1, 1, 260, false},
     {SceneryKind::Chevron, "Chevron", 0.5f, 1, 1, 320, false},
@@ -31,7 +31,7 @@ constexpr SceneryRule kRules[kSceneryKinds] = {
 };
 
 /// Cells (m) of the grids each group is scattered on: at most one copy per cell.
-constexpr float kTreeCell = 9, kRockCell = 14, kBushCell = 7, kGrassCell = 5.5f;
+constexpr float kTreeCell = 9, kRockCell = 14, kBushCell = 8.5f, kGrassCell = 5.5f;
 /// Kept clear of the terrain's edge (m), where the distant hills begin.
 constexpr float kEdgeMargin = 3;
 

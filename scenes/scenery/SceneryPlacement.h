@@ -26,7 +26,7 @@ enum class SceneryKind : uint8_t {
 inline constexpr int kSceneryKinds = 11;
 
 /// Side of a patch of land (m): one drawn component per kind and patch.
-inline constexpr float kSceneryPatch = 128;
+inline constexpr float kSceneryPatch = 64;
 
 /// How a kind is placed.
 struct SceneryRule {

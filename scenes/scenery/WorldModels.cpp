@@ -49,11 +49,17 @@ public:
         uv_.insert(uv_.end(), m->uv.begin(), m->uv.end());
         for (int i : m->triangles) tris_.push_back(base + i);
     }
+    /// Which faces of a box are written: what is never seen is left out (every bridge vertex is shaded
+    /// every frame the bridge is in view).
+    enum Faces : unsigned { kAll = 63, kNoBottom = 63 & ~(1u << 2), kTopAndSidesAlong = (1u << 3) | (1u << 4) | (1u << 5) };
+
     /// A plain box placed by `m` (no bevel), written straight in: bridges have thousands of planks.
-    void Box(const Matrix4x4& m, Vector3 centre, Vector3 size) {
+    /// `faces`: bit 2 axis + (sign > 0) for each of the six.
+    void Box(const Matrix4x4& m, Vector3 centre, Vector3 size, unsigned faces = kAll) {
         const Vector3 h = size * 0.5f;
         for (int axis = 0; axis < 3; ++axis)
             for (float sign : {-1.0f, 1.0f}) {
+                if (!(faces & (1u << (2 * axis + (sign > 0 ? 1 : 0))))) continue;
                 const int i = (axis + 1) % 3, j = (axis + 2) % 3;
                 Vector3 n{};
                 n[axis] = sign;
@@ -124,7 +130,8 @@ std::vector<SceneryPart> MakeBridgeParts(const EnvironmentTerrain& t) {
             const int count = std::max(1, int((b.size.z - plank) / pitch) + 1);
             const float gap = count > 1 ? (b.size.z - plank) / float(count - 1) : 0.0f;
             for (int k = 0; k < count; ++k)
-                planks.Box(m, {0, h.y - depth * 0.5f, -h.z + plank * 0.5f + gap * float(k)}, {b.size.x, depth, plank});
+                planks.Box(m, {0, h.y - depth * 0.5f, -h.z + plank * 0.5f + gap * float(k)}, {b.size.x, depth, plank},
+                           Merged::kTopAndSidesAlong);
             // A dark deck under the planks and two steel girders below it.
             girders.Box(m, {0, -depth * 0.5f, 0}, {b.size.x - 0.3f, b.size.y - depth, b.size.z});
             for (float side : {-1.0f, 1.0f}) {
@@ -134,7 +141,7 @@ std::vector<SceneryPart> MakeBridgeParts(const EnvironmentTerrain& t) {
         } else {
             // Posts every 2 m, a top rail and a middle rail.
             const float top = h.y;
-            for (float z = -h.z + 0.3f; z < h.z; z += 2.0f) rails.Box(m, {0, 0, z}, {0.12f, b.size.y, 0.12f});
+            for (float z = -h.z + 0.3f; z < h.z; z += 3.0f) rails.Box(m, {0, 0, z}, {0.12f, b.size.y, 0.12f}, Merged::kNoBottom);
             rails.Box(m, {0, top - 0.06f, 0}, {0.1f, 0.12f, b.size.z});
             rails.Box(m, {0, 0, 0}, {0.06f, 0.08f, b.size.z});
         }
@@ -161,14 +168,14 @@ std::vector<SceneryPart> MakeDistantHillParts(const EnvironmentTerrain& t) {
     const Vector2 centre{d.origin.x + d.size.x * 0.5f, d.origin.z + d.size.z * 0.5f};
     const Vector2 half{d.size.x * 0.5f, d.size.z * 0.5f};
     // Round the edge every 8 m; rings outward, closer together near the terrain.
-    const float spacing = 8;
+    const float spacing = 12;
     const int perSideX = std::max(2, int(d.size.x / spacing)), perSideZ = std::max(2, int(d.size.z / spacing));
     std::vector<Vector2> edge;  // the terrain's border, counter-clockwise from the minimum corner
     for (int i = 0; i < perSideX; ++i) edge.push_back({d.origin.x + d.size.x * i / perSideX, d.origin.z});
     for (int i = 0; i < perSideZ; ++i) edge.push_back({d.origin.x + d.size.x, d.origin.z + d.size.z * i / perSideZ});
     for (int i = 0; i < perSideX; ++i) edge.push_back({d.origin.x + d.size.x * (1 - float(i) / perSideX), d.origin.z + d.size.z});
     for (int i = 0; i < perSideZ; ++i) edge.push_back({d.origin.x, d.origin.z + d.size.z * (1 - float(i) / perSideZ)});
-    const float rings[] = {-1, 8, 20, 40, 70, 110, 160, 230, 320, 430, 560, kHillsReach};
+    const float rings[] = {-1, 10, 30, 65, 120, 200, 320, 480, kHillsReach};
     const int nr = int(std::size(rings)), ne = int(edge.size());
 
     const uint64_t seed = uint64_t(d.seed) * 31 + 0x4111;

@@ -145,7 +145,7 @@ TEST(SceneryBuild, DistantHillsMeetTheTerrainAtItsEdge) {
                 }
             }
         });
-        EXPECT_GT(edge, 100);
+        EXPECT_GT(edge, 40);
         EXPECT_GT(beyond, edge);
     }
 }
