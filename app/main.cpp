@@ -45,6 +45,7 @@ struct Options {
     bool fullscreen = false;
     bool noVsync = false;
     std::string screenshot;
+    std::optional<int> quality;        // --quality: this run's graphics level, not saved
     std::vector<std::string> ads;      // "path=value" overrides of the advert stand-ins
     std::filesystem::path dataFolder;  // resolved from --data-dir and the environment
 };
@@ -57,6 +58,8 @@ void PrepareWorld(World& world, const Options& opt) {
     world.Service<ClipLibrary>().Open(opt.dataFolder);
     // The player's graphics quality holds from the first frame, also in a run started straight in a level.
     world.Service<QualitySettings>().SetQualityLevel(PrefsManager::GetGameQuality());
+    // The command line's level holds for this run over the menu's, which stays the player's.
+    if (opt.quality) world.Service<QualitySettings>().HoldQualityLevel(*opt.quality);
 }
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
     int level = 0, vehicle = 0, campaign = 0;
     int64_t frames = 0;
     double maxSeconds = 0;
+    int quality = 2;
     app.add_option("--data-dir", opt.dataDir, "Folder for saved progress (default: $CRUDEHAUL_DATA_DIR, "
                                               "$XDG_DATA_HOME/crudehaul or ~/.local/share/crudehaul)");
     app.add_option("--seed", opt.seed, "Seed of the game's random source");
@@ -253,6 +257,12 @@ int main(int argc, char** argv) {
         ->type_name("PATH=VALUE");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to FILE before exiting")
         ->type_name("FILE");
+    CLI::Option* qualityOpt =
+        app.add_option("--quality", quality,
+                       "Graphics quality for this run, 0 (very low) to 5 (ultra); the menu's low, medium and high "
+                       "are 0, 2 and 5 (not saved: the menu's setting stays as it is)")
+            ->check(CLI::Range(0, 5))
+            ->type_name("N");
     app.add_option("--scene", run.scene,
                    "Scene to start in (default: the game's first, \"splash\"; \"demo\": the front end's test scene)");
     try {
@@ -268,6 +278,7 @@ int main(int argc, char** argv) {
         run.autopilot = true;  // a campaign is the autopilot's, at the window too
     }
     if (framesOpt->count()) run.frames = frames;
+    if (qualityOpt->count()) opt.quality = quality;
     if (secondsOpt->count()) run.maxSeconds = maxSeconds;
     return Run(opt, processStart);
 }

@@ -37,11 +37,22 @@ struct DesktopRenderer::Item {
     bool ground = false;  // terrain: drawn after the other opaque things, which hide parts of it
     const std::vector<TerrainChunk>* chunks = nullptr;  // the terrain's blocks, culled one by one
     Vector3 centre;
+    bool caster = false;  // drawn into the sun's shadow map
+    bool water = false;   // drawn by the water shader when the quality has ripples
+    /// Instanced copies: their batch, how many of them are drawn, how far (m; 0 no limit),
+    /// and a sphere about them all in world space.
+    const Batch* batch = nullptr;
+    int copies = 0;
+    float copiesFar = 0;
+    bool thinned = false;
+    float radius = 0;
 };
 
 struct DesktopRenderer::Frame {
     std::vector<Item> items;
     std::vector<const LineRenderer*> lines;
+    std::vector<const ParticleSystem*> particles;
+    float time = 0;  // seconds of the world's clock, for clouds and ripples
     Vector3 lightDir = Vector3{-0.35f, -0.8f, 0.45f}.normalized();
     Color lightColor{1.0f, 0.96f, 0.88f, 1};
     Color ambient{0.42f, 0.46f, 0.52f, 1};

@@ -3,14 +3,54 @@
 #include <algorithm>
 
 RenderQuality RenderQualityFor(int level) {
-    //                      shadows specular spokes  sun    draw m  fade m  coarse m  map frames
-    static const std::array<RenderQuality, 6> kLevels = {{
-        {false, false, false, false, 220, 60, 50, 8},    // 0 Very Low
-        {false, false, true, true, 320, 80, 80, 6},      // 1 Low
-        {true, true, true, true, 0, 0, 120, 3},          // 2 Medium: the game's own look
-        {true, true, true, true, 0, 0, 180, 2},          // 3 High
-        {true, true, true, true, 1500, 0, 260, 2},       // 4 Very High
-        {true, true, true, true, 2000, 0, 400, 1},       // 5 Ultra
-    }};
+    static const std::array<RenderQuality, 6> kLevels = [] {
+        std::array<RenderQuality, 6> q;
+        // 0 Very Low: the prototype's cost, nothing a software rasteriser pays much for.
+        q[0] = RenderQuality{false, false, false, false, 220, 60, 50, 8};
+        q[0].shadowMapSize = 0;
+        q[0].sceneryDensity = 0.25f;
+        q[0].sceneryDistance = 110;
+        q[0].particles = false;
+        q[0].cloudLayers = 0;
+        q[0].ripples = false;
+        q[0].hazeDistance = 0;
+        // 1 Low: blob shadows and the sun.
+        q[1] = RenderQuality{true, false, true, true, 320, 80, 80, 6};
+        q[1].shadowMapSize = 0;
+        q[1].sceneryDensity = 0.4f;
+        q[1].sceneryDistance = 140;
+        q[1].cloudLayers = 0;
+        q[1].ripples = false;
+        q[1].hazeDistance = 0;
+        // 2 Medium: the game's own look.
+        q[2] = RenderQuality{};
+        // 3 High.
+        q[3] = RenderQuality{};
+        q[3].coarseTerrainDistance = 180;
+        q[3].textureRedrawFrames = 2;
+        q[3].shadowRange = 50;
+        q[3].sceneryDensity = 0.8f;
+        q[3].sceneryDistance = 240;
+        q[3].skyReflection = true;
+        // 4 Very High.
+        q[4] = q[3];
+        q[4].drawDistance = 1500;
+        q[4].coarseTerrainDistance = 260;
+        q[4].shadowMapSize = 2048;
+        q[4].shadowTaps = 4;
+        q[4].sceneryDensity = 1;
+        q[4].sceneryDistance = 320;
+        q[4].sceneryShadows = true;
+        q[4].cloudLayers = 2;
+        // 5 Ultra.
+        q[5] = q[4];
+        q[5].drawDistance = 2000;
+        q[5].coarseTerrainDistance = 400;
+        q[5].textureRedrawFrames = 1;
+        q[5].shadowRange = 60;
+        q[5].sceneryDistance = 400;
+        for (RenderQuality& r : q) r.blobShadows = r.blobShadows && r.shadowMapSize == 0;
+        return q;
+    }();
     return kLevels[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(kLevels.size()) - 1))];
 }

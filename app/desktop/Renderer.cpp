@@ -4,12 +4,16 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/desktop/CloudNoise.h"
 #include "app/desktop/RenderFrame.h"
 #include "app/desktop/Shaders.h"
 #include "app/desktop/Window.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 
@@ -74,37 +78,104 @@ std::pair<Vector3, float> BoundingSphere(const GpuMesh& mesh, const Matrix4x4& m
     return {centre, (mesh.max() - mesh.min()).magnitude() * 0.5f * scale};
 }
 
+/// The sky's colours as a camera's sky material gives them (or ours).
+struct SkyColours {
+    Color zenith = kZenith, horizon = kHorizon, ground = kGround;
+};
+SkyColours SkyOf(const Camera& camera) {
+    SkyColours c;
+    if (const MaterialRef sky = camera.EffectiveSky()) {
+        if (sky->HasProperty("_SkyTint")) c.zenith = sky->GetColor("_SkyTint");
+        else if (sky->HasProperty("_Color")) c.zenith = sky->GetColor("_Color");
+        if (sky->HasProperty("_HorizonColor")) c.horizon = sky->GetColor("_HorizonColor");
+        if (sky->HasProperty("_GroundColor")) c.ground = sky->GetColor("_GroundColor");
+    }
+    return c;
+}
+
+/// The texture unit the shadow map is bound to.
+constexpr int kShadowUnit = 1;
+/// Depth of the shadow map's box along the sun's rays, either side of the area's centre (m):
+/// room for tall casters on hills in front of and behind it.
+constexpr float kShadowDepth = 120;
+
 }  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
-    surface_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
-    if (!surface_) return false;
+    surfacePlain_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    if (!surfacePlain_) return false;
+    surfaceShadowed_ = GlProgram::Build(shaders::WithDefine(shaders::kSurfaceVertex, "SHADOWS").c_str(),
+                                        shaders::WithDefine(shaders::kSurfaceFragment, "SHADOWS").c_str(), error);
+    if (!surfaceShadowed_) return false;
+    surfaceShadowed_.Use();
+    glUniform1i(surfaceShadowed_.Uniform("uShadowMap"), kShadowUnit);
+    glUseProgram(0);
     sky_ = GlProgram::Build(shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky_) return false;
+    depth_ = GlProgram::Build(shaders::kDepthVertex, shaders::kDepthFragment, error);
+    if (!depth_) return false;
+    water_ = GlProgram::Build(shaders::kWaterVertex, shaders::kWaterFragment, error);
+    if (!water_) return false;
     emptyVao_ = MakeVertexArray();
+    {
+        constexpr int kCloudSize = 256;
+        const std::vector<uint8_t> noise = BuildCloudNoise(kCloudSize, 7);
+        clouds_ = MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, clouds_.id());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     disc_.Upload(BuildSoftDisc(32));
-    uModel_ = surface_.Uniform("uModel");
-    uViewProj_ = surface_.Uniform("uViewProj");
-    uNormal_ = surface_.Uniform("uNormalMatrix");
-    uColor_ = surface_.Uniform("uColor");
-    uEmission_ = surface_.Uniform("uEmission");
-    uLit_ = surface_.Uniform("uLit");
-    uSpecular_ = surface_.Uniform("uSpecular");
-    uLightDir_ = surface_.Uniform("uLightDir");
-    uLightColor_ = surface_.Uniform("uLightColor");
-    uAmbient_ = surface_.Uniform("uAmbient");
-    uCameraPos_ = surface_.Uniform("uCameraPos");
-    uFogMode_ = surface_.Uniform("uFogMode");
-    uFogColor_ = surface_.Uniform("uFogColor");
-    uFogDensity_ = surface_.Uniform("uFogDensity");
-    uFogStart_ = surface_.Uniform("uFogStart");
-    uFogEnd_ = surface_.Uniform("uFogEnd");
-    uFadeStart_ = surface_.Uniform("uFadeStart");
-    uFadeEnd_ = surface_.Uniform("uFadeEnd");
+    UseSurface(surfacePlain_);
+    glUseProgram(0);
+    uDepthModel_ = depth_.Uniform("uModel");
+    uDepthViewProj_ = depth_.Uniform("uViewProj");
+    uDepthInstanced_ = depth_.Uniform("uInstanced");
     return true;
 }
 
+void DesktopRenderer::UseSurface(const GlProgram& program) {
+    surface_ = &program;
+    program.Use();
+    uModel_ = surface_->Uniform("uModel");
+    uViewProj_ = surface_->Uniform("uViewProj");
+    uNormal_ = surface_->Uniform("uNormalMatrix");
+    uColor_ = surface_->Uniform("uColor");
+    uEmission_ = surface_->Uniform("uEmission");
+    uLit_ = surface_->Uniform("uLit");
+    uSpecular_ = surface_->Uniform("uSpecular");
+    uLightDir_ = surface_->Uniform("uLightDir");
+    uLightColor_ = surface_->Uniform("uLightColor");
+    uAmbient_ = surface_->Uniform("uAmbient");
+    uCameraPos_ = surface_->Uniform("uCameraPos");
+    uFogMode_ = surface_->Uniform("uFogMode");
+    uFogColor_ = surface_->Uniform("uFogColor");
+    uFogDensity_ = surface_->Uniform("uFogDensity");
+    uFogStart_ = surface_->Uniform("uFogStart");
+    uFogEnd_ = surface_->Uniform("uFogEnd");
+    uFadeStart_ = surface_->Uniform("uFadeStart");
+    uFadeEnd_ = surface_->Uniform("uFadeEnd");
+    uInstanced_ = surface_->Uniform("uInstanced");
+    uInstanceFar_ = surface_->Uniform("uInstanceFar");
+    uSkyReflect_ = surface_->Uniform("uSkyReflect");
+    uZenithS_ = surface_->Uniform("uZenith");
+    uHorizonS_ = surface_->Uniform("uHorizon");
+    uHaze_ = surface_->Uniform("uHaze");
+    uHazeColor_ = surface_->Uniform("uHazeColor");
+    uShadowMatrix_ = surface_->Uniform("uShadowMatrix");
+    uShadowBias_ = surface_->Uniform("uShadowBias");
+    uShadowTaps_ = surface_->Uniform("uShadowTaps");
+    uShadowTexel_ = surface_->Uniform("uShadowTexel");
+}
+
 void DesktopRenderer::OnSceneUnloaded(World& /*world*/) {
+    batches_.clear();  // their components went with the scene
     cache_.Prune();
     std::erase_if(targets_, [](const auto& e) { return e.second.source.expired(); });
 }
@@ -152,6 +223,142 @@ DesktopRenderer::Target* DesktopRenderer::TargetFor(const std::shared_ptr<Render
     return &t;
 }
 
+const DesktopRenderer::Batch* DesktopRenderer::BatchFor(const MeshInstances& instances, const GpuMesh& mesh) {
+    const std::vector<MeshInstance>& list = instances.instances;
+    Batch& b = batches_[&instances];
+    if (b.array && b.mesh.lock() == instances.mesh && b.copies == list.size() && b.first == list.front().position &&
+        b.last == list.back().position)
+        return &b;
+    b = Batch{};
+    b.mesh = instances.mesh;
+    b.copies = list.size();
+    b.first = list.front().position;
+    b.last = list.back().position;
+    std::vector<InstanceVertex> data;
+    data.reserve(list.size());
+    const Vector3 lo = mesh.min(), hi = mesh.max();
+    const float reach = std::max(Vector3{lo.x, 0, lo.z}.magnitude(), Vector3{hi.x, 0, hi.z}.magnitude());
+    b.lo = Vector3{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    b.hi = -b.lo;
+    for (const MeshInstance& c : list) {
+        const float rad = c.yaw * Mathf::Deg2Rad;
+        data.push_back({{c.position.x, c.position.y, c.position.z}, c.scale, std::sin(rad), std::cos(rad)});
+        const float s = std::abs(c.scale);
+        // Any turn about +Y stays within the mesh's reach from its axis.
+        b.lo = Vector3::Min(b.lo, c.position + Vector3{-reach * s, std::min(lo.y * c.scale, hi.y * c.scale), -reach * s});
+        b.hi = Vector3::Max(b.hi, c.position + Vector3{reach * s, std::max(lo.y * c.scale, hi.y * c.scale), reach * s});
+    }
+    b.buffer = MakeBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, b.buffer.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(InstanceVertex)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    b.array = mesh.InstancedArray(b.buffer.id());
+    return &b;
+}
+
+void DesktopRenderer::DrawShadowMap(const Camera& camera, const Frame& frame) {
+    shadow_.ready = false;
+    const int size = quality_.shadowMapSize;
+    if (size <= 0) return;
+    if (shadow_.size != size) {
+        shadow_ = Shadow{};
+        shadow_.fbo = MakeFramebuffer();
+        shadow_.depth = MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Linear with a depth compare: each lookup is a 2×2 filtered test in hardware.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float border[4] = {1, 1, 1, 1};  // outside the map: lit
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth.id(), 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            shadow_ = Shadow{};
+            shadow_.size = -1;  // not again: blob-free but drawn
+            return;
+        }
+        shadow_.size = size;
+    }
+
+    // The sun's frame: f along its rays, r and u across them.
+    const Vector3 f = frame.lightDir;
+    Vector3 r = Vector3::Cross(Vector3::up, f);
+    if (r.sqrMagnitude() < 1e-6f) r = Vector3::right;
+    r = r.normalized();
+    const Vector3 u = Vector3::Cross(f, r).normalized();
+    // The square's centre: ahead of the camera on its level, where the truck and what is near it are.
+    const float range = quality_.shadowRange;
+    Vector3 ahead = camera.transform().forward();
+    ahead.y = 0;
+    ahead = ahead.sqrMagnitude() > 1e-6f ? ahead.normalized() : Vector3::forward;
+    const Vector3 centre = camera.transform().position() + ahead * (range * 0.55f) + Vector3{0, -2, 0};
+    const float texel = 2 * range / static_cast<float>(size);
+    // Whole texels across the rays, so a moving camera does not make the edges crawl.
+    const float cx = std::floor(Vector3::Dot(centre, r) / texel) * texel;
+    const float cy = std::floor(Vector3::Dot(centre, u) / texel) * texel;
+    const float cz = Vector3::Dot(centre, f);
+    Matrix4x4 clip = Matrix4x4::identity;
+    const Vector3 rows[3] = {r / range, u / range, f / kShadowDepth};
+    const float offsets[3] = {-cx / range, -cy / range, -cz / kShadowDepth};
+    for (int i = 0; i < 3; ++i) {
+        clip(i, 0) = rows[i].x;
+        clip(i, 1) = rows[i].y;
+        clip(i, 2) = rows[i].z;
+        clip(i, 3) = offsets[i];
+    }
+    Matrix4x4 toTexture = Matrix4x4::identity;
+    for (int i = 0; i < 3; ++i) {
+        toTexture(i, i) = 0.5f;
+        toTexture(i, 3) = 0.5f;
+    }
+    shadow_.viewProj = clip;
+    shadow_.texture = toTexture * clip;
+    shadow_.texel = texel;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo.id());
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);  // the receivers' own depth does not shadow them (acne)
+    depth_.Use();
+    glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, clip.data());
+    const Frustum frustum(clip);
+    for (const Item& it : frame.items) {
+        if (!it.caster || !SeenBy(camera, it.layer)) continue;
+        glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, it.model.data());
+        if (it.batch) {
+            if (!frustum.SphereVisible(it.centre, it.radius)) continue;
+            glUniform1i(uDepthInstanced_, 1);
+            it.mesh->DrawInstanced(it.batch->array, it.copies);
+            glUniform1i(uDepthInstanced_, 0);
+        } else {
+            const auto [c, rad] = BoundingSphere(*it.mesh, it.model);
+            if (!frustum.SphereVisible(c, rad)) continue;
+            it.mesh->Draw();
+        }
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow_.ready = true;
+}
+
 void DesktopRenderer::Draw(World& world) {
     const auto [width, height] = window_.DrawableSize();
     Screen& screen = world.Service<Screen>();
@@ -176,6 +383,14 @@ void DesktopRenderer::Draw(World& world) {
         DrawCamera(*c, frame, t->width, t->height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The sun's shadows around what the main camera (the nearest screen camera in perspective that
+    // covers the screen) sees.
+    const Camera* main = nullptr;
+    for (const Camera* c : cameras)
+        if (!c->targetTexture && !c->orthographic && c->rect.width >= 1 && c->rect.height >= 1) main = c;
+    shadow_.ready = false;
+    if (main) DrawShadowMap(*main, frame);
 
     // Cameras under one that paints the whole screen would be painted over: skip them.
     size_t first = 0;
@@ -209,18 +424,93 @@ void DesktopRenderer::SetSurface(const Matrix4x4& model, Color color, bool lit, 
 
 void DesktopRenderer::DrawItem(const Item& item) {
     SetSurface(item.model, item.look.color, item.look.lit, item.look.specular, item.look.emission);
-    item.mesh->Draw();
+    if (item.batch) {
+        glUniform1i(uInstanced_, 1);
+        glUniform1f(uInstanceFar_, item.copiesFar);
+        item.mesh->DrawInstanced(item.batch->array, item.copies);
+        glUniform1i(uInstanced_, 0);
+    } else {
+        item.mesh->Draw();
+    }
     ++stats_.drawCalls;
 }
 
-void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj, bool fade) {
-    Color zenith = kZenith, horizon = kHorizon, ground = kGround;
-    if (const MaterialRef sky = camera.EffectiveSky()) {
-        if (sky->HasProperty("_SkyTint")) zenith = sky->GetColor("_SkyTint");
-        else if (sky->HasProperty("_Color")) zenith = sky->GetColor("_Color");
-        if (sky->HasProperty("_HorizonColor")) horizon = sky->GetColor("_HorizonColor");
-        if (sky->HasProperty("_GroundColor")) ground = sky->GetColor("_GroundColor");
+void DesktopRenderer::DrawWater(const Item& item, const Frame& frame, const Camera& camera,
+                                const Matrix4x4& viewProj, float haze, float fadeStart, float fadeEnd) {
+    const SkyColours sky = SkyOf(camera);
+    const Vector3 eye = camera.transform().position();
+    water_.Use();
+    glUniformMatrix4fv(water_.Uniform("uModel"), 1, GL_FALSE, item.model.data());
+    glUniformMatrix4fv(water_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+    const Color c = item.look.color;
+    glUniform4f(water_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    glUniform3f(water_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform3f(water_.Uniform("uLightDir"), frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
+    glUniform3f(water_.Uniform("uLightColor"), frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+    glUniform3f(water_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(water_.Uniform("uZenith"), sky.zenith.r, sky.zenith.g, sky.zenith.b);
+    glUniform3f(water_.Uniform("uHorizon"), sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    glUniform3f(water_.Uniform("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+    glUniform3f(water_.Uniform("uHazeColor"), sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    glUniform1i(water_.Uniform("uFogMode"), frame.fogMode);
+    glUniform1f(water_.Uniform("uFogDensity"), frame.fogDensity);
+    glUniform1f(water_.Uniform("uFogStart"), frame.fogStart);
+    glUniform1f(water_.Uniform("uFogEnd"), frame.fogEnd);
+    glUniform1f(water_.Uniform("uFadeStart"), fadeStart);
+    glUniform1f(water_.Uniform("uFadeEnd"), fadeEnd);
+    glUniform1f(water_.Uniform("uHaze"), haze);
+    glUniform1f(water_.Uniform("uTime"), frame.time);
+    glUniform1f(water_.Uniform("uRipples"), 1.0f);
+    item.mesh->Draw();
+    ++stats_.drawCalls;
+    surface_->Use();
+}
+
+void DesktopRenderer::DrawParticles(const Camera& camera, const Frame& frame) {
+    if (frame.particles.empty()) return;
+    const Vector3 eye = camera.transform().position();
+    const Vector3 right = camera.transform().right(), up = camera.transform().up();
+    std::vector<const ParticleSystem*> systems = frame.particles;
+    std::stable_sort(systems.begin(), systems.end(), [&](const ParticleSystem* a, const ParticleSystem* b) {
+        return (a->transform().position() - eye).sqrMagnitude() > (b->transform().position() - eye).sqrMagnitude();
+    });
+    if (particleMeshes_.size() < systems.size()) particleMeshes_.resize(systems.size());
+    // A soft disc per particle: opaque at the centre, clear at the rim, turned to the camera.
+    constexpr int kRim = 6;
+    Vector3 rim[kRim];
+    for (int k = 0; k < kRim; ++k) {
+        const float a = static_cast<float>(k) * 2.0f * Mathf::PI / kRim;
+        rim[k] = right * std::cos(a) + up * std::sin(a);
     }
+    SetSurface(Matrix4x4::identity, Color::white, false, 0, Color::clear);
+    size_t used = 0;
+    for (const ParticleSystem* ps : systems) {
+        if (!SeenBy(camera, ps->gameObject().layer)) continue;
+        MeshData data;
+        data.vertices.reserve(ps->particles().size() * (kRim + 1));
+        data.indices.reserve(ps->particles().size() * kRim * 3);
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const Vector3 at = ps->PositionOf(p);
+            const float radius = ps->SizeOf(p) * 0.6f;
+            Color c = ps->ColorOf(p);
+            if (c.a <= 0.004f || radius <= 0) continue;
+            const auto base = static_cast<uint32_t>(data.vertices.size());
+            data.AddVertex(at, Vector3::up, c);
+            c.a = 0;
+            for (int k = 0; k < kRim; ++k) data.AddVertex(at + rim[k] * radius, Vector3::up, c);
+            for (uint32_t k = 0; k < kRim; ++k) data.AddTriangle(base, base + 1 + k, base + 1 + (k + 1) % kRim);
+        }
+        if (data.indices.empty()) continue;
+        GpuMesh& mesh = particleMeshes_[used++];
+        mesh.Upload(data, true);
+        mesh.Draw();
+        ++stats_.drawCalls;
+    }
+}
+
+void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj, bool fade) {
+    const SkyColours colours = SkyOf(camera);
+    const Color zenith = colours.zenith, horizon = colours.horizon, ground = colours.ground;
     const Vector3 eye = camera.transform().position();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -237,6 +527,10 @@ void DesktopRenderer::DrawSky(const Camera& camera, const Frame& frame, const Ma
     glUniform1f(sky_.Uniform("uHaze"), frame.fogMode || fade ? 0.7f : 0.0f);
     glUniform1f(sky_.Uniform("uSunGlow"), quality_.sunGlow ? 1.0f : 0.0f);
     glUniform3f(sky_.Uniform("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+    glUniform1f(sky_.Uniform("uClouds"), static_cast<float>(quality_.cloudLayers));
+    glUniform1i(sky_.Uniform("uCloudMap"), 0);
+    glBindTexture(GL_TEXTURE_2D, clouds_.id());
+    glUniform1f(sky_.Uniform("uTime"), frame.time);
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -279,8 +573,30 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     }
 
     const Vector3 eye = camera.transform().position();
-    surface_.Use();
+    const SkyColours sky = SkyOf(camera);
+    // Far land fades into the sky's horizon, for screen cameras looking over the land.
+    const bool screenView = !camera.orthographic && !camera.targetTexture;
+    const float haze = screenView && camera.clearFlags == CameraClearFlags::Skybox && quality_.hazeDistance > 0
+                           ? 0.6931f / quality_.hazeDistance
+                           : 0.0f;
+    const bool shadowed = screenView && shadow_.ready;
+    UseSurface(shadowed ? surfaceShadowed_ : surfacePlain_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
+    glUniform1i(uInstanced_, 0);
+    glUniform1f(uSkyReflect_, quality_.skyReflection && screenView ? 1.0f : 0.0f);
+    glUniform3f(uZenithS_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+    glUniform3f(uHorizonS_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    glUniform1f(uHaze_, haze);
+    glUniform3f(uHazeColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    if (shadowed) {
+        glUniform1i(uShadowTaps_, quality_.shadowTaps);
+        glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadow_.texture.data());
+        glUniform1f(uShadowBias_, shadow_.texel * 1.5f);
+        glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(shadow_.size));
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
+        glActiveTexture(GL_TEXTURE0);
+    }
     glUniform3f(uLightDir_, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
     glUniform3f(uLightColor_, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
     glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
@@ -297,7 +613,12 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     std::vector<const Item*> opaque, shadows, blended;
     for (const Item& it : frame.items) {
         if (!SeenBy(camera, it.layer)) continue;
-        if (!it.chunks) {
+        if (it.batch) {
+            // A patch of copies at a time: out of view, or wholly beyond its draw distance.
+            if (it.thinned && !screenView) continue;  // the mini-map has no room for scenery
+            if (!frustum.SphereVisible(it.centre, it.radius)) continue;
+            if (it.copiesFar > 0 && (it.centre - eye).magnitude() - it.radius > it.copiesFar) continue;
+        } else if (!it.chunks) {
             const auto [centre, radius] = BoundingSphere(*it.mesh, it.model);
             if (!frustum.SphereVisible(centre, radius)) continue;
         }
@@ -333,7 +654,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     // The sky after the opaque things, on the far plane: only the pixels they left are shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(camera, frame, viewProj, fadeEnd > 0);
-        surface_.Use();
+        surface_->Use();
     }
 
     glEnable(GL_BLEND);
@@ -350,7 +671,12 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
         if (a->order != b->order) return a->order < b->order;
         return (a->centre - eye).sqrMagnitude() > (b->centre - eye).sqrMagnitude();
     });
-    for (const Item* it : blended) DrawItem(*it);
+    const float fadeStart = fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f;
+    for (const Item* it : blended) {
+        if (it->water && quality_.ripples && screenView) DrawWater(*it, frame, camera, viewProj, haze, fadeStart, fadeEnd);
+        else DrawItem(*it);
+    }
+    if (screenView) DrawParticles(camera, frame);
 
     // Lines: ribbons turned to face the camera, in vertex colours, unlit.
     MeshData ribbons;

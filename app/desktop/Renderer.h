@@ -1,21 +1,32 @@
 #pragma once
 // DesktopRenderer: draws any world in frame step 5, from its cameras.
 //
-// Cameras draw in rising depth; cameras with a target texture (the mini-map)
-// draw into their own texture first, then the screen cameras from the last
-// one that clears the whole screen. Each camera draws: its background (sky
-// gradient with the sun, or its solid colour), the terrains (ground coloured
-// by height and slope), every visible MeshRenderer on a layer it sees (opaque
-// first, then translucent ones far to near), the wheels of vehicles and
-// trailers from their wheel poses, soft blob shadows under them, a water
-// sheet at a terrain's water level when its data has one, and LineRenderers
-// as ribbons facing it. One
+// First, where the quality has one, the sun's shadow map: vehicles, pieces and
+// (at higher levels) scenery copies drawn as depth from the sun over a square
+// around what the main camera sees near it, snapped to whole texels so the
+// shadows do not crawl as the camera moves. Then cameras draw in rising
+// depth; cameras with a target texture (the mini-map) draw into their own
+// texture first, then the screen cameras from the last one that clears the
+// whole screen. Each camera draws: its background (sky gradient with the sun
+// and clouds, or its solid colour), the terrains (ground coloured by height
+// and slope), every visible MeshRenderer on a layer it sees (opaque first,
+// then translucent ones far to near), MeshInstances as one instanced draw per
+// component, the wheels of vehicles and trailers at their wheel poses (their
+// WheelModel parts, or plain tyres), soft blob shadows under them where there
+// is no shadow map, water (a terrain's water sheet and materials named
+// "Water") with ripples and a fresnel tint, particle systems as soft
+// camera-facing discs, and LineRenderers as ribbons facing it. One
 // directional light (the brightest enabled) lights everything; fog and
-// ambient come from RenderSettings.
+// ambient come from RenderSettings, and far land fades into the sky's horizon.
+//
+// Materials: `_Color`, `_EmissionColor`, `_Glossiness` (0..1: the highlight's
+// strength and tightness, and from 0.3 up a touch of the sky mirrored at high
+// quality), `renderQueue` 2500 and up (blended).
 //
 // The world's graphics quality level (QualitySettings) chooses what is drawn:
-// shadows, highlights, wheel detail, the sun, how far and how finely the land
-// is drawn, how often the mini-map redraws (RenderQuality.h).
+// shadows, highlights, wheel detail, the sun, clouds, ripples, particles,
+// scenery density, how far and how finely the land is drawn, how often the
+// mini-map redraws (RenderQuality.h).
 
 #include <memory>
 #include <string>
@@ -32,6 +43,9 @@
 #include "engine/render/Color.h"
 
 class Camera;
+class MeshInstances;
+class Mesh;
+class ParticleSystem;
 class Window;
 struct RenderTexture;
 
@@ -61,6 +75,24 @@ public:
 private:
     struct Item;
     struct Frame;
+    /// The copies of one MeshInstances on the GPU, uploaded once and kept until the scene goes.
+    struct Batch {
+        std::weak_ptr<Mesh> mesh;
+        size_t copies = 0;
+        Vector3 first, last;  // where the first and last copy stand: a different list at the same address
+        GlBuffer buffer;
+        GlVertexArray array;
+        Vector3 lo, hi;  // bounds of every copy in the object's space (m)
+    };
+    struct Shadow {
+        GlFramebuffer fbo;
+        GlTexture depth;
+        int size = 0;
+        bool ready = false;   // drawn this frame
+        Matrix4x4 viewProj;   // world to the map's clip space
+        Matrix4x4 texture;    // world to the map's texture space
+        float texel = 0;      // one texel in metres
+    };
     struct Target {
         std::weak_ptr<RenderTexture> source;
         GlFramebuffer fbo;
@@ -77,12 +109,28 @@ private:
     void DrawCamera(const Camera& camera, const Frame& frame, int targetWidth, int targetHeight);
     void DrawSky(const Camera& camera, const Frame& frame, const Matrix4x4& viewProj, bool fade);
     void DrawItem(const Item& item);
+    void DrawShadowMap(const Camera& camera, const Frame& frame);
+    void DrawWater(const Item& item, const Frame& frame, const Camera& camera, const Matrix4x4& viewProj, float haze,
+                   float fadeStart, float fadeEnd);
+    void DrawParticles(const Camera& camera, const Frame& frame);
+    const Batch* BatchFor(const MeshInstances& instances, const GpuMesh& mesh);
     void SetSurface(const Matrix4x4& model, Color color, bool lit, float specular, Color emission);
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+    /// Makes `program` the surface shader in use and reads its uniforms' locations.
+    void UseSurface(const GlProgram& program);
 
     Window& window_;
-    GlProgram surface_;
+    // The surface shader without and with the shadow map's lookup; surface_ is the one in use.
+    GlProgram surfacePlain_;
+    GlProgram surfaceShadowed_;
+    const GlProgram* surface_ = &surfacePlain_;
     GlProgram sky_;
+    GlProgram depth_;
+    GlProgram water_;
+    GlTexture clouds_;
+    Shadow shadow_;
+    std::unordered_map<const MeshInstances*, Batch> batches_;
+    std::vector<GpuMesh> particleMeshes_;  // reused each frame, one per system drawn
     GlVertexArray emptyVao_;
     MeshCache cache_;
     GpuMesh disc_;
@@ -93,5 +141,8 @@ private:
     // Uniform locations of the surface shader.
     GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uEmission_ = -1, uLit_ = -1,
           uSpecular_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1, uFogMode_ = -1,
-          uFogColor_ = -1, uFogDensity_ = -1, uFogStart_ = -1, uFogEnd_ = -1, uFadeStart_ = -1, uFadeEnd_ = -1;
+          uFogColor_ = -1, uFogDensity_ = -1, uFogStart_ = -1, uFogEnd_ = -1, uFadeStart_ = -1, uFadeEnd_ = -1,
+          uInstanced_ = -1, uInstanceFar_ = -1, uSkyReflect_ = -1, uZenithS_ = -1, uHorizonS_ = -1, uHaze_ = -1,
+          uHazeColor_ = -1, uShadowMatrix_ = -1, uShadowBias_ = -1, uShadowTaps_ = -1, uShadowTexel_ = -1;
+    GLint uDepthModel_ = -1, uDepthViewProj_ = -1, uDepthInstanced_ = -1;
 };

@@ -1,20 +1,26 @@
 // The desktop renderer's look at the world, once a frame: the sun, fog and ambient light, the
-// terrains and their water, every visible mesh, the wheels and blob shadows of vehicles and
-// trailers, and the lines; each read from the world's registry of its type.
+// terrains and their water, every visible mesh and instanced scenery, the wheels and blob
+// shadows of vehicles and trailers, the particle systems and the lines; each read from the
+// world's registry of its type.
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "app/desktop/RenderFrame.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 #include "sdk/vehicle/Trailer.h"
 #include "sdk/vehicle/VehicleController.h"
+#include "sdk/vehicle/WheelModel.h"
 
 using render::Look;
 
@@ -42,6 +48,9 @@ Look LookOf(const Material* m) {
     return look;
 }
 
+/// Lakes and ponds are drawn as water when their material says so.
+bool IsWater(const Material* m) { return m && StartsWith(m->name, "Water"); }
+
 /// A vehicle's wheels are ours to draw unless the scene gave it wheel objects with meshes.
 bool HasOwnWheelMeshes(const GameObject& body) {
     for (MeshRenderer* r : body.GetComponentsInChildren<MeshRenderer>()) {
@@ -62,6 +71,7 @@ float WaterLevelOf(const Data& d) {
 }  // namespace
 
 void DesktopRenderer::Gather(World& world, Frame& f) {
+    f.time = static_cast<float>(std::fmod(world.time().time(), 3600.0));
     // The light: the brightest enabled directional one.
     const Light* sun = nullptr;
     world.Each<Light>([&sun](const Light* l) {
@@ -106,6 +116,7 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
             sheet.layer = t->gameObject().layer;
             sheet.queue = 3000;
             sheet.centre = origin + Vector3{size.x * 0.5f, water, size.z * 0.5f};
+            sheet.water = true;
             f.items.push_back(sheet);
         }
     });
@@ -124,12 +135,51 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
         it.queue = m ? m->renderQueue : 2000;
         it.order = r->sortingOrder;
         it.centre = tr.position();
+        it.water = IsWater(m.get());
+        it.caster = r->shadowCastingMode != ShadowCastingMode::Off && !it.look.transparent && it.look.lit;
+        f.items.push_back(it);
+    });
+
+    // Scenery copies: one item per component, drawn in one instanced call.
+    world.Each<MeshInstances>([&](MeshInstances* r) {
+        if (!r->isVisible() || r->instances.empty()) return;
+        const GpuMesh* mesh = cache_.Get(r->mesh);
+        if (!mesh) return;
+        const Batch* batch = BatchFor(*r, *mesh);
+        if (!batch) return;
+        const size_t n = r->instances.size();
+        const size_t drawn = r->thinned ? static_cast<size_t>(std::ceil(static_cast<double>(n) *
+                                                                         std::clamp(quality_.sceneryDensity, 0.0f, 1.0f)))
+                                        : n;
+        if (drawn == 0) return;
+        const Transform& tr = r->transform();
+        const MaterialRef m = r->sharedMaterial();
+        Item it;
+        it.mesh = mesh;
+        it.model = Matrix4x4::TRS(tr.position(), tr.rotation(), tr.lossyScale());
+        it.look = LookOf(m.get());
+        it.layer = r->gameObject().layer;
+        it.queue = m ? m->renderQueue : 2000;
+        it.order = r->sortingOrder;
+        it.batch = batch;
+        it.copies = static_cast<int>(drawn);
+        it.thinned = r->thinned;
+        float far = r->drawDistance > 0 ? r->drawDistance : 0;
+        if (r->thinned && quality_.sceneryDistance > 0)
+            far = far > 0 ? std::min(far, quality_.sceneryDistance) : quality_.sceneryDistance;
+        it.copiesFar = far;
+        const Vector3 scale = tr.lossyScale();
+        const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        it.centre = it.model.MultiplyPoint3x4((batch->lo + batch->hi) * 0.5f);
+        it.radius = (batch->hi - batch->lo).magnitude() * 0.5f * s;
+        it.caster = quality_.sceneryShadows && r->shadowCastingMode != ShadowCastingMode::Off && !it.look.transparent;
         f.items.push_back(it);
     });
 
     // Wheels and the blob shadows of wheeled bodies, from their wheel poses.
     auto addWheels = [&](const GameObject& body, int count, const auto& pose, const VehicleSettings& settings) {
         const bool own = HasOwnWheelMeshes(body);
+        const WheelModel* model = body.GetComponent<WheelModel>();
         Vector3 lo{Mathf::Infinity, 0, Mathf::Infinity}, hi{-Mathf::Infinity, 0, -Mathf::Infinity};
         for (int i = 0; i < count && i < static_cast<int>(settings.wheels.size()); ++i) {
             const WheelSettings& w = settings.wheels[static_cast<size_t>(i)];
@@ -137,6 +187,23 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
             hi = Vector3::Max(hi, w.position + Vector3{w.width * 0.5f, 0, w.radius});
             if (own) continue;
             const WheelPlacement p = pose(i);
+            // The wheel's own parts, in its frame (axle along X), at its pose.
+            if (model && static_cast<size_t>(i) < model->wheels.size() && !model->wheels[static_cast<size_t>(i)].empty()) {
+                for (const WheelModel::Part& part : model->wheels[static_cast<size_t>(i)]) {
+                    const GpuMesh* mesh = cache_.Get(part.mesh);
+                    if (!mesh) continue;
+                    Item it;
+                    it.mesh = mesh;
+                    it.model = Matrix4x4::TRS(p.position, p.rotation, Vector3::one);
+                    it.look = LookOf(part.material.get());
+                    it.layer = body.layer;
+                    it.queue = part.material ? part.material->renderQueue : 2000;
+                    it.centre = p.position;
+                    it.caster = !it.look.transparent;
+                    f.items.push_back(it);
+                }
+                continue;
+            }
             // Cylinders stand along Y; the axle is the wheel's X.
             const Quaternion axle = p.rotation * Quaternion::Euler(0, 0, 90);
             Item tyre;
@@ -145,6 +212,7 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
             tyre.look = Look{kTyre, Color::clear, true, false, 0.05f};
             tyre.layer = body.layer;
             tyre.centre = p.position;
+            tyre.caster = true;
             f.items.push_back(tyre);
             // Two crossed spokes poking out of the sides, so the spin shows.
             for (int k = 0; k < 2 && quality_.wheelSpokes; ++k) {
@@ -189,6 +257,11 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
     world.Each<Trailer>([&](Trailer* t) {
         addWheels(t->gameObject(), t->wheelCount(), [t](int i) { return t->WheelPose(i); }, t->settings());
     });
+
+    if (quality_.particles)
+        world.Each<ParticleSystem>([&f](const ParticleSystem* p) {
+            if (p->isActiveAndEnabled() && p->particleCount() > 0) f.particles.push_back(p);
+        });
 
     world.Each<LineRenderer>([&f](const LineRenderer* l) {
         if (l->isVisible() && l->positionCount() >= 2) f.lines.push_back(l);

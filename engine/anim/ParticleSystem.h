@@ -1,7 +1,11 @@
 #pragma once
-// ParticleSystem: when an effect emits, and how many particles are alive, for
-// the front end to draw. Particles are counted, not simulated one by one:
-// each keeps only its birth time.
+// ParticleSystem: when an effect emits and where its particles are, for the
+// front end to draw. Each particle keeps only what it was born with (time,
+// place, velocity, colour); where it is, how big and how opaque at any moment
+// follows from those in closed form, so nothing is stepped per particle.
+// Births scatter by a hash of the system's seed and the particle's number,
+// never the game's shared random source: a run with effects plays the same
+// as one without.
 //
 // Runs on game time (unless useUnscaledTime). A system that does not loop
 // stops emitting after `duration` seconds and from then on reads as not
@@ -11,9 +15,11 @@
 // (disabling it or its object) stops it and clears its particles, so an
 // effect switched on again with playOnAwake starts afresh (the coin burst).
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Color.h"
 
 class ParticleSystem : public Component {
@@ -54,6 +60,8 @@ public:
     /// True: particles stay where they were born as the emitter moves (dust, smoke); false: they
     /// move with it.
     bool worldSpace = true;
+    /// Scatters the births; systems with the same seed and object name scatter alike.
+    uint32_t randomSeed = 0;
     /// Rate multiplier of the simulation.
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
@@ -73,14 +81,33 @@ public:
     bool isEmitting() const { return playing_ && !paused_; }
     /// Playing, paused, or with particles still out.
     bool isAlive() const { return playing_ || paused_ || particleCount() > 0; }
-    int particleCount() const { return static_cast<int>(births_.size()); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
     /// Seconds into the current cycle.
     float time() const { return static_cast<float>(cycle_); }
+
+    /// One particle as it was born.
+    struct Particle {
+        double birth = 0;   // the system's age clock at birth (s)
+        Vector3 position;   // world space when worldSpace, else the object's space (m)
+        Vector3 velocity;   // same space (m/s)
+        Color color;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+    /// Seconds the particle has lived.
+    float AgeOf(const Particle& p) const { return static_cast<float>(age_ - p.birth); }
+    /// Where the particle is now, in world space (m).
+    Vector3 PositionOf(const Particle& p) const;
+    /// Its size now (m): startSize growing to endSizeFactor times it over the lifetime.
+    float SizeOf(const Particle& p) const;
+    /// Its colour now: the birth colour fading to endAlpha of its opacity over the lifetime.
+    Color ColorOf(const Particle& p) const;
 
 private:
     template <class F> void Each(bool withChildren, F&& f);
     void Advance(double dt);
-    std::vector<double> births_;  // age clock at each particle's birth
+    float LifeShare(const Particle& p) const;
+    std::vector<Particle> particles_;
+    uint64_t emitted_ = 0;        // particles ever born: the hash's counter
     double age_ = 0;              // seconds simulated since the first Play
     double cycle_ = 0;
     double owed_ = 0;             // fraction of a particle still to emit

@@ -15,11 +15,16 @@ public:
                                                                "Ultra"};
 
     int GetQualityLevel() const { return level_; }
-    /// Levels outside 0..5 are clamped into range and logged.
+    /// Levels outside 0..5 are clamped into range and logged. Ignored while a level is held.
     void SetQualityLevel(int level);
+    /// Fixes the level for this run (the command line's choice): later SetQualityLevel calls,
+    /// such as the menu applying the player's saved setting, leave it as it is.
+    void HoldQualityLevel(int level);
+    bool isHeld() const { return held_; }
     static int levelCount() { return static_cast<int>(kNames.size()); }
     std::string_view levelName() const { return kNames[static_cast<size_t>(level_)]; }
 
 private:
     int level_ = 2;
+    bool held_ = false;
 };
