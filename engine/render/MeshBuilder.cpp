@@ -250,9 +250,8 @@ void MeshBuilder::Add(const std::vector<Vector3>& p, const std::vector<Vector3>&
     if (std::fabs(det) < 1e-12f || t.empty()) return;  // flattened to nothing: nothing to draw
     const Matrix4x4 nm = m.inverse().transpose();  // normals move by the inverse transpose
     const int base = static_cast<int>(vertices_.size());
-    vertices_.reserve(vertices_.size() + p.size());
-    normals_.reserve(normals_.size() + p.size());
-    uv_.reserve(uv_.size() + p.size());
+    // No exact reserve here: growing by the vector's own doubling keeps a model of many small
+    // solids linear to build (reserving each solid's share made it quadratic).
     for (size_t i = 0; i < p.size(); ++i) {
         vertices_.push_back(m.MultiplyPoint3x4(p[i]));
         normals_.push_back(i < n.size() ? nm.MultiplyVector(n[i]).normalized() : Vector3::up);
@@ -260,7 +259,6 @@ void MeshBuilder::Add(const std::vector<Vector3>& p, const std::vector<Vector3>&
     }
     // A mirroring placement turns every triangle inside out: rewind them so they still face out.
     const bool mirrored = det < 0;
-    triangles_.reserve(triangles_.size() + t.size());
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
         triangles_.push_back(base + t[i]);
         triangles_.push_back(base + (mirrored ? t[i + 2] : t[i + 1]));
