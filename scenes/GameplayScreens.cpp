@@ -83,32 +83,40 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
 
     d.AllControlsbuttons = Stretch(w, canvas, "AllControlsbuttons");
     GameObject* controls = d.AllControlsbuttons;
-    d.PauseButton = MakeButton(w, controls, "PauseButton", "Pause", {0, 1}, {20, -20},
-                               OnScreen([](UIManagerObject& ui) { ui.ShowPauseMenu(); }), kControl, {140, 60});
+    d.PauseButton = MakeIconButton(w, controls, "PauseButton", "Pause", "icon-pause", {0, 1}, {20, -20},
+                                   OnScreen([](UIManagerObject& ui) { ui.ShowPauseMenu(); }), kControl, {150, 60});
+    // The view behind, in the cab, from above: the same as C on the keyboard and Y on a pad.
+    MakeIconButton(
+        w, controls, "CameraButton", "View", "icon-camera", {0, 1}, {186, -20},
+        [controls = Ref<GameObject>(controls)] {
+            if (GameObject* c = controls.get()) TapVirtualButton(c->world(), "ChangeCamera");
+        },
+        kControl, {150, 60});
     // Right-hand column, below the mini-map in the top-right corner.
-    d.resetBtn = MakeButton(w, controls, "resetBtn", "Reset", {1, 0}, {-20, 420},
-                            OnScreen([](UIManagerObject& ui) { ui.ResetCar(); }), kControl, {170, 60});
-    d.RespawnButton = MakeButton(
-        w, controls, "RespawnButton", "Respawn", {1, 0}, {-20, 340},
+    constexpr Vector2 kSide{186, 60};
+    d.resetBtn = MakeIconButton(w, controls, "resetBtn", "Reset", "icon-reset", {1, 0}, {-20, 420},
+                                OnScreen([](UIManagerObject& ui) { ui.ResetCar(); }), kControl, kSide);
+    d.RespawnButton = MakeIconButton(
+        w, controls, "RespawnButton", "Respawn", "icon-respawn", {1, 0}, {-20, 340},
         [] {
             if (LevelManger* m = LevelManger::instance.get()) m->GamePlayRespawn();
         },
-        kControl, {170, 60});
+        kControl, kSide);
     // The respawns left (or "Ad"), in the button's corner.
     Text* respawnsLeft = Label(w, d.RespawnButton, "textRespawn", "", 20, {1, 1}, {-4, -2}, {40, 24},
                                TextAnchor::UpperRight, true);
     respawnsLeft->color = kGold;
     d.textRespawn = &respawnsLeft->gameObject();
-    d.hornButton = MakeButton(w, controls, "hornButton", "Horn", {1, 0}, {-20, 260},
-                              OnScreen([](UIManagerObject& ui) { ui.PlayHornSound(); }), kControl, {170, 60});
+    d.hornButton = MakeIconButton(w, controls, "hornButton", "Horn", "icon-horn", {1, 0}, {-20, 260},
+                                  OnScreen([](UIManagerObject& ui) { ui.PlayHornSound(); }), kControl, kSide);
     // The flight buttons appear where a level has a flight section.
-    d.flybutton = Widget(w, controls, "flybutton", {1, 0}, {-20, 180}, {170, 60});
+    d.flybutton = Widget(w, controls, "flybutton", {1, 0}, {-20, 180}, kSide);
     Paint(d.flybutton, kBlue);
-    Label(w, d.flybutton, "Label", "Fly", 24, kCentre, {0, 0}, {170, 60}, TextAnchor::MiddleCenter, true);
+    Label(w, d.flybutton, "Label", "Fly", 24, kCentre, {0, 0}, kSide, TextAnchor::MiddleCenter, true);
     d.flybutton->SetActive(false);
-    d.flyendButton = Widget(w, controls, "flyendButton", {1, 0}, {-20, 180}, {170, 60});
+    d.flyendButton = Widget(w, controls, "flyendButton", {1, 0}, {-20, 180}, kSide);
     Paint(d.flyendButton, kBlue);
-    Label(w, d.flyendButton, "Label", "Land", 24, kCentre, {0, 0}, {170, 60}, TextAnchor::MiddleCenter, true);
+    Label(w, d.flyendButton, "Label", "Land", 24, kCentre, {0, 0}, kSide, TextAnchor::MiddleCenter, true);
     d.flyendButton->SetActive(false);
     // The flying vehicle's height and boost, for the flight sections (the companion binds them).
     d.FlightControls = Widget(w, controls, "FlightControls", {0, 0}, {20, 240}, {360, 140});
@@ -158,11 +166,12 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     attach->SetActive(false);
 
     // The refineries' shared ring; the button taps the stations' virtual filling buttons.
+    // A ring filling clockwise from the top, the oil drop in its middle.
     d.FillingRing = Widget(w, canvas, "FillingRing", kCentre, {0, -60}, {140, 140});
-    Paint(d.FillingRing, kControl, false);
     d.fill = FillImage(Stretch(w, d.FillingRing, "Fill"), kGold, FillMethod::Radial360);
-    MakeButton(
-        w, d.FillingRing, "FillingButton", "Fill", {0.5f, 0}, {0, -76},
+    Icon(w, d.FillingRing, "FillIcon", "icon-fill", kCentre, {0, 0}, {56, 56}, kGold);
+    MakeIconButton(
+        w, d.FillingRing, "FillingButton", "Fill", "icon-fill", {0.5f, 0}, {0, -76},
         [ring = Ref<GameObject>(d.FillingRing)] {
             if (GameObject* r = ring.get()) {
                 TapVirtualButton(r->world(), "Filling");
@@ -384,9 +393,11 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     const auto tickSource = [](GameObject* go) {
         return go->AddComponentWith<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
     };
-    const auto row = [&](GameObject* parent, const char* caption, const char* valueName, float y) {
-        Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-140, y}, {260, 40},
-              TextAnchor::MiddleLeft);
+    // A caption on the left, its figure on the right; coin figures wear the coin before their caption.
+    const auto row = [&](GameObject* parent, const char* caption, const char* valueName, float y, bool coins) {
+        Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-116, y}, {260, 40},
+              TextAnchor::MiddleLeft, false, kTextDim);
+        if (coins) CoinIcon(w, parent, {0.5f, 1}, {-260, y}, 30);
         return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true);
     };
 
@@ -395,9 +406,9 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     Text* levelFailText = Label(w, body, "levelFailText", "Level Failed", 40, {0.5f, 1}, {0, -24}, {640, 56},
                                 TextAnchor::MiddleCenter, true);
     levelFailText->color = kRed;
-    Text* failCoins = row(body, "Coins", "CoinsText", -110);
-    Text* failBalance = row(body, "Balance", "BalanceText", -160);
-    Text* failTime = row(body, "Time", "TimeText", -210);
+    Text* failCoins = row(body, "Coins", "CoinsText", -110, true);
+    Text* failBalance = row(body, "Balance", "BalanceText", -160, true);
+    Text* failTime = row(body, "Time", "TimeText", -210, false);
     GameObject* failButtons = Widget(w, body, "AllButton", {0.5f, 0}, {0, 30}, {460, 60});
     GameObject* failRestart = MakeButton(w, failButtons, "RestartButton", "Restart", {0, 0.5f}, {0, 0}, {});
     GameObject* failHome = MakeButton(w, failButtons, "HomeButton", "Home", {1, 0.5f}, {0, 0}, {}, kBlue);
@@ -415,20 +426,21 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
 
     // ---- level-complete screen ----
     GameObject* complete = Overlay(w, screens, "levelCompleteMenu", {760, 560}, body, "Level Complete");
-    GameObject* stars = Widget(w, body, "Stars", {0.5f, 1}, {0, -90}, {260, 70});
+    GameObject* stars = Widget(w, body, "Stars", {0.5f, 1}, {0, -90}, {300, 80});
     for (int i = 0; i < 3; ++i) {
-        GameObject* star = Widget(w, stars, "Star" + std::to_string(i + 1), kCentre, {(i - 1) * 85.0f, 0}, {64, 64});
-        Paint(star, kGold, false);
-        // The grey cover lifts shortly after the stars appear.
-        GameObject* cover = Stretch(w, star, "Cover");
-        Paint(cover, Color{0.35f, 0.35f, 0.38f, 1}, false);
+        // The middle star stands a little taller, as on a podium.
+        const float size = i == 1 ? 76.0f : 64.0f;
+        GameObject* star = StarIcon(w, stars, "Star" + std::to_string(i + 1), kCentre,
+                                    {(i - 1) * 92.0f, i == 1 ? 6.0f : 0.0f}, size, true);
+        // The missed-star cover lifts shortly after the stars appear.
+        GameObject* cover = StarIcon(w, star, "Cover", kCentre, {0, 0}, size, false);
         star->AddComponentWith<StarActive>([&](StarActive& s) { s.Star = cover; });
     }
     stars->SetActive(false);
-    Text* timeTaken = row(body, "Time", "timetocompleteLevel", -180);
-    Text* coins = row(body, "Coins", "CoinsText", -225);
-    Text* reward = row(body, "Reward", "RewardText", -270);
-    Text* balance = row(body, "Balance", "BalanceText", -315);
+    Text* timeTaken = row(body, "Time", "timetocompleteLevel", -180, false);
+    Text* coins = row(body, "Coins", "CoinsText", -225, true);
+    Text* reward = row(body, "Reward", "RewardText", -270, true);
+    Text* balance = row(body, "Balance", "BalanceText", -315, true);
     GameObject* doubleReward =
         MakeButton(w, body, "DoubleRewardButton", "2x Reward (Video)", {0.5f, 0}, {0, 110}, [] { Data::RequestRewardedAd(4); },
                    kGreen, {300, 56});

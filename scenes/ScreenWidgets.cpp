@@ -1,11 +1,14 @@
 #include "scenes/ScreenWidgets.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/VectorIcon.h"
 
 namespace screen_widgets {
 
@@ -56,7 +59,47 @@ Image* FillImage(GameObject* go, Color c, FillMethod method) {
         i.fillMethod = method;
         i.fillOrigin = method == FillMethod::Horizontal ? 0 : 2;
         i.raycastTarget = false;
+        if (method == FillMethod::Radial360) i.sprite = std::make_shared<Sprite>(Sprite{std::string(kRingIcon), "", {}});
     });
+}
+
+void SetIcon(Image* img, const std::string& sprite) {
+    if (img) img->sprite = std::make_shared<Sprite>(Sprite{sprite, "", {}});
+}
+
+Image* Icon(World& w, GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+            Vector2 pos, Vector2 size, Color c) {
+    Image* img = Paint(Widget(w, parent, name, anchor, pos, size), c, false);
+    SetIcon(img, sprite);
+    return img;
+}
+
+GameObject* MakeIconButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
+                           const std::string& sprite, Vector2 anchor, Vector2 pos, std::function<void()> onClick,
+                           Color face, Vector2 size) {
+    GameObject* go = PlainButton(w, parent, name, anchor, pos, size, face);
+    if (onClick) go->GetComponent<Button>()->onClick.AddListener(std::move(onClick));
+    // The icon on the left, the caption in the room beside it.
+    const float side = std::min(size.y - 20, 40.0f);
+    const float inset = 12;
+    Icon(w, go, "Icon", sprite, {0, 0.5f}, {inset + side * 0.5f, 0}, {side, side});
+    const float textLeft = inset + side + 6;
+    Label(w, go, "Label", caption, 22, {0, 0.5f}, {textLeft + (size.x - textLeft - inset) * 0.5f, 0},
+          {size.x - textLeft - inset, size.y}, TextAnchor::MiddleCenter, true);
+    return go;
+}
+
+GameObject* StarIcon(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, float size,
+                     bool earned) {
+    GameObject* star = Widget(w, parent, name, anchor, pos, {size, size});
+    if (earned) {
+        SetIcon(Paint(star, kGold, false), "icon-star");
+        return star;
+    }
+    // A missed star: a dark hollow with a light edge, so it reads on dark and light panels.
+    SetIcon(Paint(star, Color{0.18f, 0.19f, 0.22f, 1}, false), "icon-star");
+    Icon(w, star, "Outline", "icon-star-outline", kCentre, {0, 0}, {size, size}, kTextDim);
+    return star;
 }
 
 GameObject* PlainButton(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
@@ -142,11 +185,8 @@ GameObject* Frame(World& w, GameObject* parent, const std::string& name, float t
 }
 
 GameObject* CoinIcon(World& w, GameObject* parent, Vector2 anchor, Vector2 pos, float diameter) {
-    // Panels draw with rounded corners: a small square reads as a coin.
     GameObject* coin = Widget(w, parent, "Coin", anchor, pos, {diameter, diameter});
-    Paint(coin, kGold, false);
-    Paint(Widget(w, coin, "Rim", kCentre, {0, 0}, {diameter * 0.6f, diameter * 0.6f}), Color{0.86f, 0.62f, 0.08f, 1},
-          false);
+    SetIcon(Paint(coin, Color::white, false), "icon-coin");
     return coin;
 }
 
