@@ -321,9 +321,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         schemeButtons[i] =
             MakeButton(w, body, schemes[i].button, schemes[i].caption, {0.5f, 0}, {schemes[i].x, 30}, {}, kBlue,
                        {180, 60});
-        marks[i] = Widget(w, schemeButtons[i], schemes[i].mark, {1, 1}, {-6, -6}, {18, 18});
-        Paint(marks[i], kGold, false);
-        marks[i]->SetActive(false);
+        marks[i] = CheckMark(w, schemeButtons[i], schemes[i].mark);
     }
     refs.pauseMenu = pause;
     refs.stering = marks[0];
@@ -397,7 +395,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     const auto row = [&](GameObject* parent, const char* caption, const char* valueName, float y, bool coins) {
         Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-116, y}, {260, 40},
               TextAnchor::MiddleLeft, false, kTextDim);
-        if (coins) CoinIcon(w, parent, {0.5f, 1}, {-260, y}, 30);
+        if (coins) CoinIcon(w, parent, {0.5f, 1}, {-266, y - 5}, 30);
         return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true);
     };
 

@@ -82,10 +82,10 @@ GameObject* MakeIconButton(World& w, GameObject* parent, const std::string& name
     // The icon on the left, the caption in the room beside it.
     const float side = std::min(size.y - 20, 40.0f);
     const float inset = 12;
-    Icon(w, go, "Icon", sprite, {0, 0.5f}, {inset + side * 0.5f, 0}, {side, side});
+    Icon(w, go, "Icon", sprite, {0, 0.5f}, {inset, 0}, {side, side});
     const float textLeft = inset + side + 6;
-    Label(w, go, "Label", caption, 22, {0, 0.5f}, {textLeft + (size.x - textLeft - inset) * 0.5f, 0},
-          {size.x - textLeft - inset, size.y}, TextAnchor::MiddleCenter, true);
+    Label(w, go, "Label", caption, 22, {0, 0.5f}, {textLeft, 0}, {size.x - textLeft - inset, size.y},
+          TextAnchor::MiddleCenter, true);
     return go;
 }
 
@@ -154,14 +154,15 @@ GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vecto
 }
 
 GameObject* PlayMark(World& w, GameObject* parent, Vector2 pos, float height, Color c) {
-    constexpr int kSteps = 5;
-    const float step = height * 0.8f / kSteps;
-    GameObject* mark = Widget(w, parent, "PlayMark", kCentre, pos, {step * kSteps, height});
-    for (int i = 0; i < kSteps; ++i) {
-        const float h = height * (1.0f - static_cast<float>(i) / kSteps);
-        Paint(Widget(w, mark, "Step", {0, 0.5f}, {step * (static_cast<float>(i) + 0.5f), 0}, {step + 0.5f, h}), c,
-              false);
-    }
+    GameObject* mark = Widget(w, parent, "PlayMark", kCentre, pos, {height, height});
+    SetIcon(Paint(mark, c, false), "icon-play");
+    return mark;
+}
+
+GameObject* CheckMark(World& w, GameObject* button, const std::string& name, float size) {
+    GameObject* mark = Widget(w, button, name, {1, 1}, {-4, -4}, {size, size});
+    SetIcon(Paint(mark, kGold, false), "icon-check");
+    mark->SetActive(false);
     return mark;
 }
 

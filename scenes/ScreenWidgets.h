@@ -79,8 +79,10 @@ GameObject* Overlay(World& w, GameObject* parent, const std::string& name, Vecto
 /// A padlock icon ("Padlock": shackle, body and keyhole) of `size`, centred on `pos`.
 GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
                     Color metal = kGold);
-/// A "play" triangle pointing right, drawn as stepped bars, `height` tall, centred on `pos`.
+/// A "play" triangle pointing right ("icon-play"), `height` tall, centred on `pos`.
 GameObject* PlayMark(World& w, GameObject* parent, Vector2 pos, float height, Color c = kTextLight);
+/// A hidden gold tick `name` ("icon-check") in the top-right corner of `button`: the chosen one of a row.
+GameObject* CheckMark(World& w, GameObject* button, const std::string& name, float size = 24);
 /// A ring of four bars `thickness` wide along the inside edges of `parent`, under a new child `name`.
 GameObject* Frame(World& w, GameObject* parent, const std::string& name, float thickness, Color c);
 /// A coin badge ("Coin", the "icon-coin" icon) `diameter` wide, centred on `pos` from `anchor`.

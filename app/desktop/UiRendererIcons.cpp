@@ -23,7 +23,13 @@ void DrawIcon(ImDrawList* dl, const VectorIcon& icon, ImVec2 p0, ImVec2 p1, Colo
         // Enough segments for a smooth edge at the size drawn, few for small markers.
         const int segments = std::clamp(static_cast<int>(part.radius * side * 0.6f), 10, 48);
         switch (part.kind) {
-            case IconPart::Kind::Convex: dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col); break;
+            case IconPart::Kind::Convex: {
+                const ImDrawListFlags flags = dl->Flags;
+                if (part.joined) dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+                dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col);
+                dl->Flags = flags;
+                break;
+            }
             case IconPart::Kind::Disc: dl->AddCircleFilled(pts[0], part.radius * side, col, segments); break;
             case IconPart::Kind::Ring:
                 dl->AddCircle(pts[0], part.radius * side, col, segments, std::max(1.0f, part.thickness * side));

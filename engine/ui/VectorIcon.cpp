@@ -81,8 +81,11 @@ std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner) {
 void AddStar(std::vector<IconPart>& parts, Vector2 c, float outer, float inner, Color col = Color::white,
              bool tinted = true) {
     const std::vector<Vector2> s = StarPoints(c, outer, inner);
+    const size_t first = parts.size();
     parts.push_back(Convex({s[1], s[3], s[5], s[7], s[9]}, col, tinted));
     for (int i = 0; i < 10; i += 2) parts.push_back(Convex({s[(i + 9) % 10], s[i], s[i + 1]}, col, tinted));
+    for (size_t i = first; i < parts.size(); ++i) parts[i].joined = true;
+    parts.push_back(Line(s, outer * 0.04f, true, col, tinted));
 }
 
 /// An arrowhead at `tip` pointing along the unit direction `d`.
@@ -107,6 +110,9 @@ std::vector<VectorIcon> MakeIcons() {
     };
 
     add("icon-pause", {Box(0.26f, 0.18f, 0.42f, 0.82f), Box(0.58f, 0.18f, 0.74f, 0.82f)});
+    add("icon-play", {Convex({{0.24f, 0.12f}, {0.86f, 0.5f}, {0.24f, 0.88f}})});
+    // The chosen one of a row: a tick on a dark round, so it reads on any button face.
+    add("icon-check", {Disc({0.5f, 0.5f}, 0.48f, kDark, false), Line({{0.26f, 0.52f}, {0.43f, 0.69f}, {0.75f, 0.33f}}, 0.13f)});
 
     {
         // A horn's bell and mouthpiece, with two sound waves.

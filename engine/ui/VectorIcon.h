@@ -2,7 +2,7 @@
 // The game's icons as vector shapes, looked up by sprite name: the driving
 // buttons ("icon-pause", "icon-horn", "icon-camera", "icon-reset",
 // "icon-respawn", "icon-fill"), coins and stars ("icon-coin", "icon-star",
-// "icon-star-outline"), the mini-map's markers ("map-checkpoint",
+// "icon-star-outline"), marks ("icon-play", "icon-check"), the mini-map's markers ("map-checkpoint",
 // "map-destination", "map-station", "map-coin") and the progress ring
 // ("ui-ring"). No image files: the front end draws the parts in order.
 //
@@ -35,6 +35,9 @@ struct IconPart {
     Color color = Color::white;
     /// Multiplied by the image's colour; untinted parts (a coin's gold, a marker's glyph) keep their own.
     bool tinted = true;
+    /// One of several convex pieces of one shape (a star): drawn with hard edges, so the joins show
+    /// no seams; the shape's outline line smooths its edge.
+    bool joined = false;
 };
 
 struct VectorIcon {
