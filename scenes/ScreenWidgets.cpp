@@ -209,9 +209,7 @@ GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos, float scale
     Paint(Widget(w, rig, "Cab", kCentre, at(140, 0), at(90, 80)), kAccent, false);
     Paint(Widget(w, rig, "Window", kCentre, at(158, 16), at(40, 30)), kBand, false);
     for (const float x : {-150.0f, -110.0f, 105.0f, 160.0f}) {
-        GameObject* wheel = Widget(w, rig, "Wheel", kCentre, at(x, -44), at(36, 36));
-        Paint(wheel, kTyreBlack, false);
-        Paint(Widget(w, wheel, "Hub", kCentre, {0, 0}, at(12, 12)), kSteelGrey, false);
+        SetIcon(Paint(Widget(w, rig, "Wheel", kCentre, at(x, -44), at(38, 38)), Color::white, false), "icon-wheel");
     }
     return rig;
 }

@@ -62,10 +62,14 @@ void UiRenderer::DrawMiniMaps(World& world) {
         for (const bool arrows : {false, true})
             for (const MapItemView& item : items) {
                 if (!item.item || item.item->rotateWithObject != arrows) continue;
-                const ImVec2 p = toScreen(item.position);
-                // Pinned to the edge: a little smaller, it says "that way".
+                ImVec2 p = toScreen(item.position);
+                // Pinned to the edge: a little smaller, it says "that way", and wholly inside the map.
                 const float r = std::max(item.item->rotateWithObject ? 3.0f : 6.0f * scale_,
-                                         item.item->size * k * 0.5f * (item.clamped ? 0.75f : 1.0f));
+                                         item.item->size * k * 0.5f * (item.clamped ? 0.8f : 1.0f));
+                if (item.clamped) {
+                    p.x = std::clamp(p.x, p0.x + r + 2, p1.x - r - 2);
+                    p.y = std::clamp(p.y, p0.y + r + 2, p1.y - r - 2);
+                }
                 const ImU32 col = ToImColor(item.item->color, 1);
                 if (item.item->rotateWithObject) {
                     // An arrow pointing along the heading, clockwise from map-up, with a dark edge.
@@ -76,10 +80,12 @@ void UiRenderer::DrawMiniMaps(World& world) {
                     };
                     const ImVec2 tip = turn(0, -r * 1.2f), right = turn(r * 0.85f, r * 0.95f),
                                  notch = turn(0, r * 0.45f), left = turn(-r * 0.85f, r * 0.95f);
+                    // A light halo round a dark edge: it stands out from a route line of its own colour.
+                    const ImVec2 edge[] = {tip, right, notch, left};
+                    dl->AddPolyline(edge, 4, IM_COL32(255, 255, 255, 230), ImDrawFlags_Closed, 5.0f * scale_);
                     dl->AddTriangleFilled(tip, right, notch, col);
                     dl->AddTriangleFilled(tip, notch, left, col);
-                    const ImVec2 edge[] = {tip, right, notch, left};
-                    dl->AddPolyline(edge, 4, IM_COL32(10, 12, 14, 220), ImDrawFlags_Closed, 1.5f * scale_);
+                    dl->AddPolyline(edge, 4, IM_COL32(10, 12, 14, 230), ImDrawFlags_Closed, 1.5f * scale_);
                 } else if (const VectorIcon* icon = FindVectorIcon(item.item->icon)) {
                     uidraw::DrawIcon(dl, *icon, ImVec2(p.x - r, p.y - r), ImVec2(p.x + r, p.y + r), item.item->color,
                                      1);

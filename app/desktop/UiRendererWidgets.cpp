@@ -64,7 +64,9 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
     Slider* slider = object.GetComponent<Slider>();
     if (const Image* img = object.GetComponent<Image>(); img && img->enabled() && !slider) {
         const ImU32 col = ToImColor(img->color, v.alpha);
-        const float rounding = std::min(8.0f * scale_, std::min(w, h) * 0.25f);
+        // Bands across the whole screen (letterbox bars, backdrops) end square at its edges.
+        const bool band = p0.x <= 0.5f && p1.x >= ImGui::GetIO().DisplaySize.x - 0.5f;
+        const float rounding = band ? 0.0f : std::min(8.0f * scale_, std::min(w, h) * 0.25f);
         GLuint texture = 0;
         if (img->sprite) texture = renderer_.TextureNamed(img->sprite->texture);
         if (texture) textureRects_.emplace_back(img->sprite->texture, Rect{p0.x, p0.y, w, h});

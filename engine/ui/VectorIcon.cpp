@@ -211,6 +211,10 @@ std::vector<VectorIcon> MakeIcons() {
         AddCoin(p);
         add("map-coin", std::move(p));
     }
+    add("icon-wheel", {Disc({0.5f, 0.5f}, 0.5f, Color{0.05f, 0.05f, 0.06f, 1}, false),
+                       Ring({0.5f, 0.5f}, 0.42f, 0.05f, Color{0.18f, 0.18f, 0.2f, 1}, false),
+                       Disc({0.5f, 0.5f}, 0.26f, Color{0.62f, 0.65f, 0.7f, 1}),
+                       Disc({0.5f, 0.5f}, 0.09f, Color{0.25f, 0.27f, 0.3f, 1}, false)});
     add(kRingIcon, {Ring({0.5f, 0.5f}, 0.4f, 0.2f)});
     return icons;
 }
