@@ -396,7 +396,9 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-116, y}, {260, 40},
               TextAnchor::MiddleLeft, false, kTextDim);
         if (coins) CoinIcon(w, parent, {0.5f, 1}, {-266, y - 5}, 30);
-        return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true);
+        // Coin figures in gold, as on the menu's coin counters.
+        return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true,
+                     coins ? kGold : kTextLight);
     };
 
     // ---- level-fail screen ----

@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
+#include "game/cameras/CameraChanger.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/hud/TimeController.h"
 #include "game/level_play/hud/Timer.h"
@@ -125,7 +126,7 @@ TEST_F(GameplayScreensTest, EveryPanelAndButtonIsThereByNameAndBound) {
             EXPECT_GT(const_cast<Button*>(button)->onClick.listenerCount(), 0) << b << " does nothing";
         }
     }
-    for (const char* b : {"PauseButton", "resetBtn", "hornButton", "RespawnButton"}) {
+    for (const char* b : {"PauseButton", "CameraButton", "resetBtn", "hornButton", "RespawnButton"}) {
         Button* button = UiQuery::FindButton(drive(), b);
         ASSERT_NE(button, nullptr) << b;
         EXPECT_GT(button->onClick.listenerCount(), 0) << b;
@@ -225,6 +226,22 @@ TEST_F(GameplayScreensTest, OkClosesTheObjectiveAndPauseStopsAndResumesTime) {
 }
 
 // The complete screen counts into the right texts and its buttons leave through the loading screen.
+TEST_F(GameplayScreensTest, TheViewButtonChangesTheCameraAsTheCameraKeyDoes) {
+    Build(kModeChallange, 2);
+    StartDriving();
+    w.RunFrames(5);
+    CameraChanger* changer = CameraChanger::instance.get();
+    ASSERT_NE(changer, nullptr);
+    const int before = changer->currentCamera;
+    Press(drive(), "CameraButton");
+    w.RunFrames(2);
+    EXPECT_EQ(changer->currentCamera, (before + 1) % static_cast<int>(changer->vehicleCameras.size()));
+    Press(drive(), "CameraButton");
+    w.RunFrames(2);
+    EXPECT_EQ(changer->currentCamera, (before + 2) % static_cast<int>(changer->vehicleCameras.size()))
+        << "one change a press, not one a frame";
+}
+
 TEST_F(GameplayScreensTest, LevelCompleteCountsUpAndHomeLeavesThroughTheLoadingScreen) {
     Build(kModeChallange, 2);
     StartDriving();
