@@ -139,17 +139,10 @@ GameObject* Overlay(World& w, GameObject* parent, const std::string& name, Vecto
 }
 
 GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color metal) {
-    GameObject* lock = Widget(w, parent, name, kCentre, pos, size);
-    const float bar = std::max(3.0f, size.x * 0.14f);
-    const Color shackle = kSteelGrey;
-    // The shackle: two posts and a top bar over the upper half; the body below.
-    const float postH = size.y * 0.45f, postX = size.x * 0.3f;
-    for (const float side : {-1.0f, 1.0f})
-        Paint(Widget(w, lock, "Post", kCentre, {side * postX, size.y * 0.22f}, {bar, postH}), shackle, false);
-    Paint(Widget(w, lock, "Arch", kCentre, {0, size.y * 0.5f - bar * 0.5f}, {postX * 2 + bar, bar}), shackle, false);
-    GameObject* body = Widget(w, lock, "Body", kCentre, {0, -size.y * 0.2f}, {size.x, size.y * 0.6f});
-    Paint(body, metal, false);
-    Paint(Widget(w, body, "Keyhole", kCentre, {0, 0}, {size.x * 0.16f, size.y * 0.22f}), kTyreBlack, false);
+    // The icon is square: as tall as asked, so it stands where the old panels did.
+    const float side = std::max(size.x, size.y);
+    GameObject* lock = Widget(w, parent, name, kCentre, pos, {side, side});
+    SetIcon(Paint(lock, metal, false), "icon-lock");
     return lock;
 }
 

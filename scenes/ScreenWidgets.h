@@ -76,7 +76,7 @@ GameObject* StarIcon(World& w, GameObject* parent, const std::string& name, Vect
 GameObject* Overlay(World& w, GameObject* parent, const std::string& name, Vector2 window, GameObject*& body,
                     const std::string& title);
 
-/// A padlock icon ("Padlock": shackle, body and keyhole) of `size`, centred on `pos`.
+/// A padlock ("icon-lock", its body in `metal`) as tall as `size`, centred on `pos`.
 GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
                     Color metal = kGold);
 /// A "play" triangle pointing right ("icon-play"), `height` tall, centred on `pos`.

@@ -211,6 +211,19 @@ std::vector<VectorIcon> MakeIcons() {
         AddCoin(p);
         add("map-coin", std::move(p));
     }
+    {
+        // A padlock: a steel shackle over a body in the image's colour, with its keyhole.
+        const Color steel{0.62f, 0.65f, 0.7f, 1};
+        std::vector<IconPart> p;
+        std::vector<Vector2> shackle{{0.29f, 0.5f}};
+        for (Vector2 q : ArcPoints({0.5f, 0.34f}, 0.21f, 180, 360, 16)) shackle.push_back(q);
+        shackle.push_back({0.71f, 0.5f});
+        p.push_back(Line(shackle, 0.09f, false, steel, false));
+        p.push_back(Box(0.14f, 0.46f, 0.86f, 0.95f));
+        p.push_back(Disc({0.5f, 0.64f}, 0.075f, kDark, false));
+        p.push_back(Box(0.47f, 0.66f, 0.53f, 0.82f, kDark, false));
+        add("icon-lock", std::move(p));
+    }
     add("icon-wheel", {Disc({0.5f, 0.5f}, 0.5f, Color{0.05f, 0.05f, 0.06f, 1}, false),
                        Ring({0.5f, 0.5f}, 0.42f, 0.05f, Color{0.18f, 0.18f, 0.2f, 1}, false),
                        Disc({0.5f, 0.5f}, 0.26f, Color{0.62f, 0.65f, 0.7f, 1}),

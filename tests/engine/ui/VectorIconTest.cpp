@@ -6,7 +6,7 @@
 
 TEST(VectorIconTest, EveryNameTheScreensAndMapsUseIsAnIconInsideItsBox) {
     for (const char* name : {"icon-pause", "icon-horn", "icon-camera", "icon-reset", "icon-respawn", "icon-fill",
-                             "icon-coin", "icon-star", "icon-star-outline", "icon-play", "icon-check", "icon-wheel", "map-checkpoint", "map-destination",
+                             "icon-coin", "icon-star", "icon-star-outline", "icon-play", "icon-check", "icon-lock", "icon-wheel", "map-checkpoint", "map-destination",
                              "map-station", "map-coin", "ui-ring"}) {
         SCOPED_TRACE(name);
         const VectorIcon* icon = FindVectorIcon(name);
