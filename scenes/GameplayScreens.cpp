@@ -136,7 +136,8 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     Paint(timerBox, clockFace, false);
     d.timerText = Label(w, timerBox, "timerText", "", 36, kCentre, {0, 0}, {220, 60}, TextAnchor::MiddleCenter, true);
     d.timerText->color = figures;
-    d.TimeUptext = Label(w, canvas, "TimeUptext", "", 30, {0.5f, 1}, {0, -84}, {640, 48}, TextAnchor::MiddleCenter, true);
+    d.TimeUptext =
+        Label(w, canvas, "TimeUptext", "", 30, {0.5f, 1}, {0, -84}, {640, 48}, TextAnchor::MiddleCenter, true);
     d.TimeUptext->color = kRed;
     d.TimeUptext->gameObject().SetActive(false);
     d.timer = timerBox->AddComponentWith<Timer>([&](Timer& t) {

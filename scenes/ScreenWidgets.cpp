@@ -59,7 +59,7 @@ Image* FillImage(GameObject* go, Color c, FillMethod method) {
         i.fillMethod = method;
         i.fillOrigin = method == FillMethod::Horizontal ? 0 : 2;
         i.raycastTarget = false;
-        if (method == FillMethod::Radial360) i.sprite = std::make_shared<Sprite>(Sprite{std::string(kRingIcon), "", {}});
+        if (method == FillMethod::Radial360) SetIcon(&i, std::string(kRingIcon));
     });
 }
 

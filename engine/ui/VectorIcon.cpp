@@ -112,7 +112,8 @@ std::vector<VectorIcon> MakeIcons() {
     add("icon-pause", {Box(0.26f, 0.18f, 0.42f, 0.82f), Box(0.58f, 0.18f, 0.74f, 0.82f)});
     add("icon-play", {Convex({{0.24f, 0.12f}, {0.86f, 0.5f}, {0.24f, 0.88f}})});
     // The chosen one of a row: a tick on a dark round, so it reads on any button face.
-    add("icon-check", {Disc({0.5f, 0.5f}, 0.48f, kDark, false), Line({{0.26f, 0.52f}, {0.43f, 0.69f}, {0.75f, 0.33f}}, 0.13f)});
+    add("icon-check",
+        {Disc({0.5f, 0.5f}, 0.48f, kDark, false), Line({{0.26f, 0.52f}, {0.43f, 0.69f}, {0.75f, 0.33f}}, 0.13f)});
 
     {
         // A horn's bell and mouthpiece, with two sound waves.
@@ -190,7 +191,8 @@ std::vector<VectorIcon> MakeIcons() {
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col)
                 if ((row + col) % 2 == 0) {
-                    const float x = 0.24f + 0.165f * static_cast<float>(col), y = 0.08f + 0.16f * static_cast<float>(row);
+                    const float x = 0.24f + 0.165f * static_cast<float>(col);
+                    const float y = 0.08f + 0.16f * static_cast<float>(row);
                     p.push_back(Box(x, y, x + 0.165f, y + 0.16f, kDark, false));
                 }
         p.push_back(Line({{0.24f, 0.08f}, {0.9f, 0.08f}, {0.9f, 0.56f}, {0.24f, 0.56f}}, 0.05f, true, kDark, false));

@@ -64,7 +64,8 @@ float FanArea(const std::vector<Vector2>& fan) {
 
 bool FanCovers(const std::vector<Vector2>& fan, Vector2 p) {
     for (size_t i = 1; i + 1 < fan.size(); ++i) {
-        const float d1 = Cross(fan[0], fan[i], p), d2 = Cross(fan[i], fan[i + 1], p), d3 = Cross(fan[i + 1], fan[0], p);
+        const float d1 = Cross(fan[0], fan[i], p), d2 = Cross(fan[i], fan[i + 1], p);
+        const float d3 = Cross(fan[i + 1], fan[0], p);
         if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
     }
     return false;
@@ -83,24 +84,32 @@ TEST(UiLayout, FillsShowTheirShareAlongTheirMethodFromTheirOrigin) {
         Vector2 inside, outside;
     };
     const float tan22 = std::tan(22.5f * 3.14159265f / 180.0f) * 0.5f;
+    using F = FillMethod;
     const Case cases[] = {
-        {"ring from the top, clockwise: top-right", square, FillMethod::Radial360, 2, true, 0.25f, 0.25f, {75, 75}, {25, 75}},
-        {"ring from the top, anticlockwise: top-left", square, FillMethod::Radial360, 2, false, 0.25f, 0.25f, {25, 75}, {75, 75}},
-        {"ring from the bottom, clockwise: bottom-left", square, FillMethod::Radial360, 0, true, 0.25f, 0.25f, {25, 25}, {75, 25}},
-        {"ring from the right, clockwise: bottom-right", square, FillMethod::Radial360, 1, true, 0.25f, 0.25f, {75, 25}, {75, 75}},
-        {"ring from the left, clockwise: top-left", square, FillMethod::Radial360, 3, true, 0.25f, 0.25f, {25, 75}, {25, 25}},
-        {"half a ring from the top: the right half", square, FillMethod::Radial360, 2, true, 0.5f, 0.5f, {75, 50}, {25, 50}},
-        {"half a ring on a wide box", {10, 20, 200, 100}, FillMethod::Radial360, 2, true, 0.5f, 0.5f, {150, 70}, {60, 70}},
-        {"a full ring", square, FillMethod::Radial360, 0, false, 1, 1, {1, 99}, {-1, 50}},
-        {"half turn about the bottom, clockwise: the left half", square, FillMethod::Radial180, 0, true, 0.5f, 0.5f, {25, 50}, {75, 50}},
-        {"half turn about the left, anticlockwise: the bottom half", square, FillMethod::Radial180, 1, false, 0.5f, 0.5f, {50, 25}, {50, 75}},
-        {"half turn about the top, full", square, FillMethod::Radial180, 2, true, 1, 1, {50, 1}, {50, 101}},
-        {"quarter turn about the bottom-left, clockwise: above the diagonal", square, FillMethod::Radial90, 0, true, 0.5f, 0.5f, {25, 75}, {75, 25}},
-        {"quarter turn about the top-right, anticlockwise", square, FillMethod::Radial90, 2, false, 0.5f, 0.5f, {25, 90}, {90, 25}},
-        {"quarter turn about the bottom-right, clockwise: along the bottom", square, FillMethod::Radial90, 3, true, 0.25f,
+        {"ring from the top, clockwise: top-right", square, F::Radial360, 2, true, 0.25f, 0.25f, {75, 75}, {25, 75}},
+        {"ring from the top, anticlockwise: top-left", square, F::Radial360, 2, false, 0.25f, 0.25f, {25, 75},
+         {75, 75}},
+        {"ring from the bottom, clockwise: bottom-left", square, F::Radial360, 0, true, 0.25f, 0.25f, {25, 25},
+         {75, 25}},
+        {"ring from the right, clockwise: bottom-right", square, F::Radial360, 1, true, 0.25f, 0.25f, {75, 25},
+         {75, 75}},
+        {"ring from the left, clockwise: top-left", square, F::Radial360, 3, true, 0.25f, 0.25f, {25, 75}, {25, 25}},
+        {"half a ring from the top: the right half", square, F::Radial360, 2, true, 0.5f, 0.5f, {75, 50}, {25, 50}},
+        {"half a ring on a wide box", {10, 20, 200, 100}, F::Radial360, 2, true, 0.5f, 0.5f, {150, 70}, {60, 70}},
+        {"a full ring", square, F::Radial360, 0, false, 1, 1, {1, 99}, {-1, 50}},
+        {"half turn about the bottom, clockwise: the left half", square, F::Radial180, 0, true, 0.5f, 0.5f, {25, 50},
+         {75, 50}},
+        {"half turn about the left, anticlockwise: the bottom half", square, F::Radial180, 1, false, 0.5f, 0.5f,
+         {50, 25}, {50, 75}},
+        {"half turn about the top, full", square, F::Radial180, 2, true, 1, 1, {50, 1}, {50, 101}},
+        {"quarter turn about the bottom-left, clockwise: above the diagonal", square, F::Radial90, 0, true, 0.5f,
+         0.5f, {25, 75}, {75, 25}},
+        {"quarter turn about the top-right, anticlockwise", square, F::Radial90, 2, false, 0.5f, 0.5f, {25, 90},
+         {90, 25}},
+        {"quarter turn about the bottom-right, clockwise: along the bottom", square, F::Radial90, 3, true, 0.25f,
          tan22, {20, 10}, {90, 80}},
-        {"bar from the right", square, FillMethod::Horizontal, 1, true, 0.25f, 0.25f, {90, 50}, {10, 50}},
-        {"bar from the top", square, FillMethod::Vertical, 1, false, 0.5f, 0.5f, {50, 90}, {50, 10}},
+        {"bar from the right", square, F::Horizontal, 1, true, 0.25f, 0.25f, {90, 50}, {10, 50}},
+        {"bar from the top", square, F::Vertical, 1, false, 0.5f, 0.5f, {50, 90}, {50, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

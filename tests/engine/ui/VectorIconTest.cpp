@@ -6,8 +6,9 @@
 
 TEST(VectorIconTest, EveryNameTheScreensAndMapsUseIsAnIconInsideItsBox) {
     for (const char* name : {"icon-pause", "icon-horn", "icon-camera", "icon-reset", "icon-respawn", "icon-fill",
-                             "icon-coin", "icon-star", "icon-star-outline", "icon-play", "icon-check", "icon-lock", "icon-wheel", "map-checkpoint", "map-destination",
-                             "map-station", "map-coin", "ui-ring"}) {
+                             "icon-coin", "icon-star", "icon-star-outline", "icon-play", "icon-check", "icon-lock",
+                             "icon-wheel", "map-checkpoint", "map-destination", "map-station", "map-coin",
+                             "ui-ring"}) {
         SCOPED_TRACE(name);
         const VectorIcon* icon = FindVectorIcon(name);
         ASSERT_NE(icon, nullptr);
