@@ -277,7 +277,8 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
 
     GameObject* landslide = Widget(w, screens, "landslidingImage", {0.5f, 1}, {0, -250}, {160, 100});
     Paint(landslide, kRed, false);
-    Label(w, landslide, "Label", "! Rocks", 26, kCentre, {0, 0}, {160, 100}, TextAnchor::MiddleCenter, true);
+    Icon(w, landslide, "Warning", "icon-warning", {0.5f, 1}, {0, -8}, {48, 48}, kGold);
+    Label(w, landslide, "Label", "Rocks!", 24, {0.5f, 0}, {0, 8}, {160, 34}, TextAnchor::MiddleCenter, true);
     landslide->SetActive(false);
     refs.landslidingImage = landslide;
 
@@ -332,7 +333,8 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     // ---- time-up dialog (free roam) ----
     GameObject* timeUp = Overlay(w, screens, "timeUpDialog", {640, 420}, body, "Time's Up");
     Label(w, body, "Message", "Watch a video for more time, or try again.", 24, kCentre, {0, 40}, {580, 80});
-    GameObject* moreTime = MakeButton(w, body, "MoreTimeButton", "+2 min", {0.5f, 0}, {0, 110}, {}, kGreen);
+    // Offers paid for with a video wear the play mark, as on the menus.
+    GameObject* moreTime = VideoButton(w, body, "MoreTimeButton", "+2 min", {0.5f, 0}, {0, 110}, kButton);
     GameObject* timeUpRestart = MakeButton(w, body, "RestartButton", "Restart", {0.5f, 0}, {-110, 30}, {});
     GameObject* timeUpHome = MakeButton(w, body, "HomeButton", "Home", {0.5f, 0}, {110, 30}, {}, kBlue);
     refs.timeUpDialog = timeUp;
@@ -375,8 +377,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     GameObject* drainBack = Widget(w, failPanel, "FillBack", kCentre, {0, 20}, {400, 20});
     Paint(drainBack, kControl, false);
     Image* drain = FillImage(Stretch(w, drainBack, "fillngBar"), kAccent, FillMethod::Horizontal);
-    GameObject* watch = MakeButton(w, failPanel, "WatchVideoButton", "Watch Video", {0.5f, 0}, {0, 40}, {}, kGreen,
-                                   {240, 60});
+    GameObject* watch = VideoButton(w, failPanel, "WatchVideoButton", "Watch Video", {0.5f, 0}, {0, 40}, {240, 60});
     Text* lose = Label(w, body, "textLose", "", 28, kCentre, {0, 0}, {600, 80});
     lose->gameObject().SetActive(false);
     review->AddComponentWith<ReviweFail>([&](ReviweFail& r) {
@@ -392,11 +393,12 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     const auto tickSource = [](GameObject* go) {
         return go->AddComponentWith<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
     };
-    // A caption on the left, its figure on the right; coin figures wear the coin before their caption.
+    // A caption on the left, its figure on the right; each caption wears its icon (the coin, the clock).
     const auto row = [&](GameObject* parent, const char* caption, const char* valueName, float y, bool coins) {
         Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-116, y}, {260, 40},
               TextAnchor::MiddleLeft, false, kTextDim);
         if (coins) CoinIcon(w, parent, {0.5f, 1}, {-266, y - 5}, 30);
+        else Icon(w, parent, "Clock", "icon-clock", {0.5f, 1}, {-266, y - 5}, {30, 30}, kTextLight);
         // Coin figures in gold, as on the menu's coin counters.
         return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true,
                      coins ? kGold : kTextLight);
@@ -442,9 +444,8 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     Text* coins = row(body, "Coins", "CoinsText", -225, true);
     Text* reward = row(body, "Reward", "RewardText", -270, true);
     Text* balance = row(body, "Balance", "BalanceText", -315, true);
-    GameObject* doubleReward =
-        MakeButton(w, body, "DoubleRewardButton", "2x Reward (Video)", {0.5f, 0}, {0, 110}, [] { Data::RequestRewardedAd(4); },
-                   kGreen, {300, 56});
+    GameObject* doubleReward = VideoButton(w, body, "DoubleRewardButton", "2x Reward", {0.5f, 0}, {0, 110}, {260, 56});
+    OnPress(doubleReward, [] { Data::RequestRewardedAd(4); });
     GameObject* allButton = Widget(w, body, "AllButton", {0.5f, 0}, {0, 30}, {680, 60});
     GameObject* next = MakeButton(w, allButton, "NextButton", "Next", {1, 0.5f}, {0, 0}, {}, kGreen);
     GameObject* restart = MakeButton(w, allButton, "RestartButton", "Restart", kCentre, {0, 0}, {});

@@ -226,6 +226,24 @@ std::vector<VectorIcon> MakeIcons() {
         p.push_back(Box(0.47f, 0.66f, 0.53f, 0.82f, kDark, false));
         add("icon-lock", std::move(p));
     }
+    {
+        // A warning sign: a rounded triangle with a dark mark.
+        std::vector<IconPart> p;
+        const std::vector<Vector2> t{{0.5f, 0.08f}, {0.95f, 0.88f}, {0.05f, 0.88f}};
+        p.push_back(Convex(t));
+        p.push_back(Line(t, 0.08f, true));
+        p.push_back(Box(0.455f, 0.34f, 0.545f, 0.64f, kDark, false));
+        p.push_back(Disc({0.5f, 0.75f}, 0.055f, kDark, false));
+        add("icon-warning", std::move(p));
+    }
+    {
+        // A clock face, its hands at two.
+        std::vector<IconPart> p;
+        p.push_back(Disc({0.5f, 0.5f}, 0.46f));
+        p.push_back(Ring({0.5f, 0.5f}, 0.4f, 0.07f, kDark, false));
+        p.push_back(Line({{0.5f, 0.22f}, {0.5f, 0.5f}, {0.7f, 0.6f}}, 0.08f, false, kDark, false));
+        add("icon-clock", std::move(p));
+    }
     add("icon-wheel", {Disc({0.5f, 0.5f}, 0.5f, Color{0.05f, 0.05f, 0.06f, 1}, false),
                        Ring({0.5f, 0.5f}, 0.42f, 0.05f, Color{0.18f, 0.18f, 0.2f, 1}, false),
                        Disc({0.5f, 0.5f}, 0.26f, Color{0.62f, 0.65f, 0.7f, 1}),

@@ -3,7 +3,7 @@
 // buttons ("icon-pause", "icon-horn", "icon-camera", "icon-reset",
 // "icon-respawn", "icon-fill"), coins and stars ("icon-coin", "icon-star",
 // "icon-star-outline"), marks ("icon-play", "icon-check", "icon-lock",
-// "icon-wheel"), the mini-map's markers ("map-checkpoint",
+// "icon-wheel", "icon-warning", "icon-clock"), the mini-map's markers ("map-checkpoint",
 // "map-destination", "map-station", "map-coin") and the progress ring
 // ("ui-ring"). No image files: the front end draws the parts in order.
 //

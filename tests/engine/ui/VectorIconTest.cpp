@@ -7,7 +7,7 @@
 TEST(VectorIconTest, EveryNameTheScreensAndMapsUseIsAnIconInsideItsBox) {
     for (const char* name : {"icon-pause", "icon-horn", "icon-camera", "icon-reset", "icon-respawn", "icon-fill",
                              "icon-coin", "icon-star", "icon-star-outline", "icon-play", "icon-check", "icon-lock",
-                             "icon-wheel", "map-checkpoint", "map-destination", "map-station", "map-coin",
+                             "icon-wheel", "icon-warning", "icon-clock", "map-checkpoint", "map-destination", "map-station", "map-coin",
                              "ui-ring"}) {
         SCOPED_TRACE(name);
         const VectorIcon* icon = FindVectorIcon(name);
