@@ -83,15 +83,16 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
 
     d.AllControlsbuttons = Stretch(w, canvas, "AllControlsbuttons");
     GameObject* controls = d.AllControlsbuttons;
+    // The left column, top down: pause, then the view (the top edge stays clear for the sky).
     d.PauseButton = MakeIconButton(w, controls, "PauseButton", "Pause", "icon-pause", {0, 1}, {20, -20},
-                                   OnScreen([](UIManagerObject& ui) { ui.ShowPauseMenu(); }), kControl, {150, 60});
+                                   OnScreen([](UIManagerObject& ui) { ui.ShowPauseMenu(); }), kControl, {140, 60});
     // The view behind, in the cab, from above: the same as C on the keyboard and Y on a pad.
     MakeIconButton(
-        w, controls, "CameraButton", "View", "icon-camera", {0, 1}, {186, -20},
+        w, controls, "CameraButton", "View", "icon-camera", {0, 1}, {20, -92},
         [controls = Ref<GameObject>(controls)] {
             if (GameObject* c = controls.get()) TapVirtualButton(c->world(), "ChangeCamera");
         },
-        kControl, {150, 60});
+        kControl, {140, 60});
     // Right-hand column, below the mini-map in the top-right corner.
     constexpr Vector2 kSide{186, 60};
     d.resetBtn = MakeIconButton(w, controls, "resetBtn", "Reset", "icon-reset", {1, 0}, {-20, 420},
