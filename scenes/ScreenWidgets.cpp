@@ -139,7 +139,7 @@ GameObject* Overlay(World& w, GameObject* parent, const std::string& name, Vecto
 }
 
 GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color metal) {
-    // The icon is square: as tall as asked, so it stands where the old panels did.
+    // Icons draw square: the lock takes the larger side asked for.
     const float side = std::max(size.x, size.y);
     GameObject* lock = Widget(w, parent, name, kCentre, pos, {side, side});
     SetIcon(Paint(lock, metal, false), "icon-lock");

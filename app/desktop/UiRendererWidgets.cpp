@@ -73,8 +73,9 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
         // A sprite naming one of our icons draws it; an unknown name draws the plain panel.
         const VectorIcon* icon = img->sprite && !texture ? FindVectorIcon(img->sprite->name) : nullptr;
         const bool bar = img->fillMethod == FillMethod::Horizontal || img->fillMethod == FillMethod::Vertical;
-        if (img->type == ImageType::Filled && icon && icon->name == kRingIcon && !bar) {
-            // A progress ring: a dark track, and the arc the fill sweeps.
+        if (img->type == ImageType::Filled && icon && icon->name == kRingIcon &&
+            img->fillMethod == FillMethod::Radial360) {
+            // A progress ring: a dark track, and the arc the fill sweeps about its centre.
             const ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
             const float side = std::min(w, h);
             const float thickness = side * 0.2f;
