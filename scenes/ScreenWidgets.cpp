@@ -79,13 +79,17 @@ GameObject* MakeIconButton(World& w, GameObject* parent, const std::string& name
                            Color face, Vector2 size) {
     GameObject* go = PlainButton(w, parent, name, anchor, pos, size, face);
     if (onClick) go->GetComponent<Button>()->onClick.AddListener(std::move(onClick));
-    // The icon on the left, the caption in the room beside it.
+    // Icon and caption centred together; the caption's width is judged from its length (bold
+    // glyphs average about 0.63 of the font size), which is near enough to centre by.
+    constexpr int kFont = 22;
+    constexpr float kGap = 6, kInset = 10;
     const float side = std::min(size.y - 20, 40.0f);
-    const float inset = 12;
-    Icon(w, go, "Icon", sprite, {0, 0.5f}, {inset, 0}, {side, side});
-    const float textLeft = inset + side + 6;
-    Label(w, go, "Label", caption, 22, {0, 0.5f}, {textLeft, 0}, {size.x - textLeft - inset, size.y},
-          TextAnchor::MiddleCenter, true);
+    const float text = static_cast<float>(caption.size()) * kFont * 0.63f;
+    const float left = std::max(kInset, (size.x - side - kGap - text) * 0.5f);
+    Icon(w, go, "Icon", sprite, {0, 0.5f}, {left, 0}, {side, side});
+    const float textLeft = left + side + kGap;
+    Label(w, go, "Label", caption, kFont, {0, 0.5f}, {textLeft, 0}, {std::max(0.0f, size.x - textLeft - 4), size.y},
+          TextAnchor::MiddleLeft, true);
     return go;
 }
 
