@@ -83,32 +83,41 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
 
     d.AllControlsbuttons = Stretch(w, canvas, "AllControlsbuttons");
     GameObject* controls = d.AllControlsbuttons;
-    d.PauseButton = MakeButton(w, controls, "PauseButton", "Pause", {0, 1}, {20, -20},
-                               OnScreen([](UIManagerObject& ui) { ui.ShowPauseMenu(); }), kControl, {140, 60});
+    // The left column, top down: pause, then the view (the top edge stays clear for the sky).
+    d.PauseButton = MakeIconButton(w, controls, "PauseButton", "Pause", "icon-pause", {0, 1}, {20, -20},
+                                   OnScreen([](UIManagerObject& ui) { ui.ShowPauseMenu(); }), kControl, {140, 60});
+    // The view behind, in the cab, from above: the same as C on the keyboard and Y on a pad.
+    MakeIconButton(
+        w, controls, "CameraButton", "View", "icon-camera", {0, 1}, {20, -92},
+        [controls = Ref<GameObject>(controls)] {
+            if (GameObject* c = controls.get()) TapVirtualButton(c->world(), "ChangeCamera");
+        },
+        kControl, {140, 60});
     // Right-hand column, below the mini-map in the top-right corner.
-    d.resetBtn = MakeButton(w, controls, "resetBtn", "Reset", {1, 0}, {-20, 420},
-                            OnScreen([](UIManagerObject& ui) { ui.ResetCar(); }), kControl, {170, 60});
-    d.RespawnButton = MakeButton(
-        w, controls, "RespawnButton", "Respawn", {1, 0}, {-20, 340},
+    constexpr Vector2 kSide{186, 60};
+    d.resetBtn = MakeIconButton(w, controls, "resetBtn", "Reset", "icon-reset", {1, 0}, {-20, 420},
+                                OnScreen([](UIManagerObject& ui) { ui.ResetCar(); }), kControl, kSide);
+    d.RespawnButton = MakeIconButton(
+        w, controls, "RespawnButton", "Respawn", "icon-respawn", {1, 0}, {-20, 340},
         [] {
             if (LevelManger* m = LevelManger::instance.get()) m->GamePlayRespawn();
         },
-        kControl, {170, 60});
+        kControl, kSide);
     // The respawns left (or "Ad"), in the button's corner.
     Text* respawnsLeft = Label(w, d.RespawnButton, "textRespawn", "", 20, {1, 1}, {-4, -2}, {40, 24},
                                TextAnchor::UpperRight, true);
     respawnsLeft->color = kGold;
     d.textRespawn = &respawnsLeft->gameObject();
-    d.hornButton = MakeButton(w, controls, "hornButton", "Horn", {1, 0}, {-20, 260},
-                              OnScreen([](UIManagerObject& ui) { ui.PlayHornSound(); }), kControl, {170, 60});
+    d.hornButton = MakeIconButton(w, controls, "hornButton", "Horn", "icon-horn", {1, 0}, {-20, 260},
+                                  OnScreen([](UIManagerObject& ui) { ui.PlayHornSound(); }), kControl, kSide);
     // The flight buttons appear where a level has a flight section.
-    d.flybutton = Widget(w, controls, "flybutton", {1, 0}, {-20, 180}, {170, 60});
+    d.flybutton = Widget(w, controls, "flybutton", {1, 0}, {-20, 180}, kSide);
     Paint(d.flybutton, kBlue);
-    Label(w, d.flybutton, "Label", "Fly", 24, kCentre, {0, 0}, {170, 60}, TextAnchor::MiddleCenter, true);
+    Label(w, d.flybutton, "Label", "Fly", 24, kCentre, {0, 0}, kSide, TextAnchor::MiddleCenter, true);
     d.flybutton->SetActive(false);
-    d.flyendButton = Widget(w, controls, "flyendButton", {1, 0}, {-20, 180}, {170, 60});
+    d.flyendButton = Widget(w, controls, "flyendButton", {1, 0}, {-20, 180}, kSide);
     Paint(d.flyendButton, kBlue);
-    Label(w, d.flyendButton, "Label", "Land", 24, kCentre, {0, 0}, {170, 60}, TextAnchor::MiddleCenter, true);
+    Label(w, d.flyendButton, "Label", "Land", 24, kCentre, {0, 0}, kSide, TextAnchor::MiddleCenter, true);
     d.flyendButton->SetActive(false);
     // The flying vehicle's height and boost, for the flight sections (the companion binds them).
     d.FlightControls = Widget(w, controls, "FlightControls", {0, 0}, {20, 240}, {360, 140});
@@ -128,7 +137,8 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     Paint(timerBox, clockFace, false);
     d.timerText = Label(w, timerBox, "timerText", "", 36, kCentre, {0, 0}, {220, 60}, TextAnchor::MiddleCenter, true);
     d.timerText->color = figures;
-    d.TimeUptext = Label(w, canvas, "TimeUptext", "", 30, {0.5f, 1}, {0, -84}, {640, 48}, TextAnchor::MiddleCenter, true);
+    d.TimeUptext =
+        Label(w, canvas, "TimeUptext", "", 30, {0.5f, 1}, {0, -84}, {640, 48}, TextAnchor::MiddleCenter, true);
     d.TimeUptext->color = kRed;
     d.TimeUptext->gameObject().SetActive(false);
     d.timer = timerBox->AddComponentWith<Timer>([&](Timer& t) {
@@ -158,11 +168,12 @@ DriveControls BuildDriveControls(World& w, GameObject* canvas, int timeForFreeCo
     attach->SetActive(false);
 
     // The refineries' shared ring; the button taps the stations' virtual filling buttons.
+    // A ring filling clockwise from the top, the oil drop in its middle.
     d.FillingRing = Widget(w, canvas, "FillingRing", kCentre, {0, -60}, {140, 140});
-    Paint(d.FillingRing, kControl, false);
     d.fill = FillImage(Stretch(w, d.FillingRing, "Fill"), kGold, FillMethod::Radial360);
-    MakeButton(
-        w, d.FillingRing, "FillingButton", "Fill", {0.5f, 0}, {0, -76},
+    Icon(w, d.FillingRing, "FillIcon", "icon-fill", kCentre, {0, 0}, {56, 56}, kGold);
+    MakeIconButton(
+        w, d.FillingRing, "FillingButton", "Fill", "icon-fill", {0.5f, 0}, {0, -76},
         [ring = Ref<GameObject>(d.FillingRing)] {
             if (GameObject* r = ring.get()) {
                 TapVirtualButton(r->world(), "Filling");
@@ -267,7 +278,8 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
 
     GameObject* landslide = Widget(w, screens, "landslidingImage", {0.5f, 1}, {0, -250}, {160, 100});
     Paint(landslide, kRed, false);
-    Label(w, landslide, "Label", "! Rocks", 26, kCentre, {0, 0}, {160, 100}, TextAnchor::MiddleCenter, true);
+    Icon(w, landslide, "Warning", "icon-warning", {0.5f, 1}, {0, -8}, {48, 48}, kGold);
+    Label(w, landslide, "Label", "Rocks!", 24, {0.5f, 0}, {0, 8}, {160, 34}, TextAnchor::MiddleCenter, true);
     landslide->SetActive(false);
     refs.landslidingImage = landslide;
 
@@ -312,9 +324,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
         schemeButtons[i] =
             MakeButton(w, body, schemes[i].button, schemes[i].caption, {0.5f, 0}, {schemes[i].x, 30}, {}, kBlue,
                        {180, 60});
-        marks[i] = Widget(w, schemeButtons[i], schemes[i].mark, {1, 1}, {-6, -6}, {18, 18});
-        Paint(marks[i], kGold, false);
-        marks[i]->SetActive(false);
+        marks[i] = CheckMark(w, schemeButtons[i], schemes[i].mark);
     }
     refs.pauseMenu = pause;
     refs.stering = marks[0];
@@ -324,7 +334,8 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     // ---- time-up dialog (free roam) ----
     GameObject* timeUp = Overlay(w, screens, "timeUpDialog", {640, 420}, body, "Time's Up");
     Label(w, body, "Message", "Watch a video for more time, or try again.", 24, kCentre, {0, 40}, {580, 80});
-    GameObject* moreTime = MakeButton(w, body, "MoreTimeButton", "+2 min", {0.5f, 0}, {0, 110}, {}, kGreen);
+    // Offers paid for with a video wear the play mark, as on the menus.
+    GameObject* moreTime = VideoButton(w, body, "MoreTimeButton", "+2 min", {0.5f, 0}, {0, 110}, kButton);
     GameObject* timeUpRestart = MakeButton(w, body, "RestartButton", "Restart", {0.5f, 0}, {-110, 30}, {});
     GameObject* timeUpHome = MakeButton(w, body, "HomeButton", "Home", {0.5f, 0}, {110, 30}, {}, kBlue);
     refs.timeUpDialog = timeUp;
@@ -367,8 +378,7 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     GameObject* drainBack = Widget(w, failPanel, "FillBack", kCentre, {0, 20}, {400, 20});
     Paint(drainBack, kControl, false);
     Image* drain = FillImage(Stretch(w, drainBack, "fillngBar"), kAccent, FillMethod::Horizontal);
-    GameObject* watch = MakeButton(w, failPanel, "WatchVideoButton", "Watch Video", {0.5f, 0}, {0, 40}, {}, kGreen,
-                                   {240, 60});
+    GameObject* watch = VideoButton(w, failPanel, "WatchVideoButton", "Watch Video", {0.5f, 0}, {0, 40}, {240, 60});
     Text* lose = Label(w, body, "textLose", "", 28, kCentre, {0, 0}, {600, 80});
     lose->gameObject().SetActive(false);
     review->AddComponentWith<ReviweFail>([&](ReviweFail& r) {
@@ -384,10 +394,15 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     const auto tickSource = [](GameObject* go) {
         return go->AddComponentWith<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
     };
-    const auto row = [&](GameObject* parent, const char* caption, const char* valueName, float y) {
-        Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-140, y}, {260, 40},
-              TextAnchor::MiddleLeft);
-        return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true);
+    // A caption on the left, its figure on the right; each caption wears its icon (the coin, the clock).
+    const auto row = [&](GameObject* parent, const char* caption, const char* valueName, float y, bool coins) {
+        Label(w, parent, std::string(caption) + "Caption", caption, 26, {0.5f, 1}, {-116, y}, {260, 40},
+              TextAnchor::MiddleLeft, false, kTextDim);
+        if (coins) CoinIcon(w, parent, {0.5f, 1}, {-266, y - 5}, 30);
+        else Icon(w, parent, "Clock", "icon-clock", {0.5f, 1}, {-266, y - 5}, {30, 30}, kTextLight);
+        // Coin figures in gold, as on the menu's coin counters.
+        return Label(w, parent, valueName, "0", 26, {0.5f, 1}, {140, y}, {260, 40}, TextAnchor::MiddleRight, true,
+                     coins ? kGold : kTextLight);
     };
 
     // ---- level-fail screen ----
@@ -395,9 +410,9 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
     Text* levelFailText = Label(w, body, "levelFailText", "Level Failed", 40, {0.5f, 1}, {0, -24}, {640, 56},
                                 TextAnchor::MiddleCenter, true);
     levelFailText->color = kRed;
-    Text* failCoins = row(body, "Coins", "CoinsText", -110);
-    Text* failBalance = row(body, "Balance", "BalanceText", -160);
-    Text* failTime = row(body, "Time", "TimeText", -210);
+    Text* failCoins = row(body, "Coins", "CoinsText", -110, true);
+    Text* failBalance = row(body, "Balance", "BalanceText", -160, true);
+    Text* failTime = row(body, "Time", "TimeText", -210, false);
     GameObject* failButtons = Widget(w, body, "AllButton", {0.5f, 0}, {0, 30}, {460, 60});
     GameObject* failRestart = MakeButton(w, failButtons, "RestartButton", "Restart", {0, 0.5f}, {0, 0}, {});
     GameObject* failHome = MakeButton(w, failButtons, "HomeButton", "Home", {1, 0.5f}, {0, 0}, {}, kBlue);
@@ -415,23 +430,23 @@ GameplayScreens BuildGameplayScreens(World& w, const DriveControls& drive) {
 
     // ---- level-complete screen ----
     GameObject* complete = Overlay(w, screens, "levelCompleteMenu", {760, 560}, body, "Level Complete");
-    GameObject* stars = Widget(w, body, "Stars", {0.5f, 1}, {0, -90}, {260, 70});
+    GameObject* stars = Widget(w, body, "Stars", {0.5f, 1}, {0, -90}, {300, 80});
     for (int i = 0; i < 3; ++i) {
-        GameObject* star = Widget(w, stars, "Star" + std::to_string(i + 1), kCentre, {(i - 1) * 85.0f, 0}, {64, 64});
-        Paint(star, kGold, false);
-        // The grey cover lifts shortly after the stars appear.
-        GameObject* cover = Stretch(w, star, "Cover");
-        Paint(cover, Color{0.35f, 0.35f, 0.38f, 1}, false);
+        // The middle star stands a little taller, as on a podium.
+        const float size = i == 1 ? 76.0f : 64.0f;
+        GameObject* star = StarIcon(w, stars, "Star" + std::to_string(i + 1), kCentre,
+                                    {(i - 1) * 92.0f, i == 1 ? 6.0f : 0.0f}, size, true);
+        // The missed-star cover lifts shortly after the stars appear.
+        GameObject* cover = StarIcon(w, star, "Cover", kCentre, {0, 0}, size, false);
         star->AddComponentWith<StarActive>([&](StarActive& s) { s.Star = cover; });
     }
     stars->SetActive(false);
-    Text* timeTaken = row(body, "Time", "timetocompleteLevel", -180);
-    Text* coins = row(body, "Coins", "CoinsText", -225);
-    Text* reward = row(body, "Reward", "RewardText", -270);
-    Text* balance = row(body, "Balance", "BalanceText", -315);
-    GameObject* doubleReward =
-        MakeButton(w, body, "DoubleRewardButton", "2x Reward (Video)", {0.5f, 0}, {0, 110}, [] { Data::RequestRewardedAd(4); },
-                   kGreen, {300, 56});
+    Text* timeTaken = row(body, "Time", "timetocompleteLevel", -180, false);
+    Text* coins = row(body, "Coins", "CoinsText", -225, true);
+    Text* reward = row(body, "Reward", "RewardText", -270, true);
+    Text* balance = row(body, "Balance", "BalanceText", -315, true);
+    GameObject* doubleReward = VideoButton(w, body, "DoubleRewardButton", "2x Reward", {0.5f, 0}, {0, 110}, {260, 56});
+    OnPress(doubleReward, [] { Data::RequestRewardedAd(4); });
     GameObject* allButton = Widget(w, body, "AllButton", {0.5f, 0}, {0, 30}, {680, 60});
     GameObject* next = MakeButton(w, allButton, "NextButton", "Next", {1, 0.5f}, {0, 0}, {}, kGreen);
     GameObject* restart = MakeButton(w, allButton, "RestartButton", "Restart", kCentre, {0, 0}, {});

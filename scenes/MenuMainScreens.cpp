@@ -46,10 +46,7 @@ Text* CaptionOf(GameObject* button) {
 
 /// A gold check mark in a button's corner, hidden until the menu shows the chosen one.
 GameObject* Mark(World& w, GameObject* button, const char* name) {
-    GameObject* mark = Widget(w, button, name, {1, 1}, {-6, -6}, {20, 20});
-    Paint(mark, kGold, false);
-    mark->SetActive(false);
-    return mark;
+    return CheckMark(w, button, name);
 }
 
 /// What a day of the calendar grants, as its tile says it (the main menu's table).
@@ -213,7 +210,7 @@ MainCanvas BuildMainCanvas(World& w, const MenuContent& content) {
     soundOn->SetActive(false);
     GameObject* debugger = MakeButton(w, body, "MediationDebuggerButton", "Ad Debugger", {0, 0}, {30, 30}, {}, kControl,
                                       {200, 52});
-    GameObject* settingsBack = MakeButton(w, body, "SettingsBackButton", "Back", {0.5f, 0}, {0, 30}, {}, kBlue);
+    GameObject* settingsBack = MakeButton(w, body, "SettingsBackButton", "Back", {0.5f, 0}, {0, 30}, {}, kControl);
     MarkScreen(p.settingPannel, "Settings", settingsBack, qualityButtons[0]);
 
     // ---- coin store ----

@@ -1,11 +1,14 @@
 #include "scenes/ScreenWidgets.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/VectorIcon.h"
 
 namespace screen_widgets {
 
@@ -56,7 +59,51 @@ Image* FillImage(GameObject* go, Color c, FillMethod method) {
         i.fillMethod = method;
         i.fillOrigin = method == FillMethod::Horizontal ? 0 : 2;
         i.raycastTarget = false;
+        if (method == FillMethod::Radial360) SetIcon(&i, std::string(kRingIcon));
     });
+}
+
+void SetIcon(Image* img, const std::string& sprite) {
+    if (img) img->sprite = std::make_shared<Sprite>(Sprite{sprite, "", {}});
+}
+
+Image* Icon(World& w, GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+            Vector2 pos, Vector2 size, Color c) {
+    Image* img = Paint(Widget(w, parent, name, anchor, pos, size), c, false);
+    SetIcon(img, sprite);
+    return img;
+}
+
+GameObject* MakeIconButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
+                           const std::string& sprite, Vector2 anchor, Vector2 pos, std::function<void()> onClick,
+                           Color face, Vector2 size) {
+    GameObject* go = PlainButton(w, parent, name, anchor, pos, size, face);
+    if (onClick) go->GetComponent<Button>()->onClick.AddListener(std::move(onClick));
+    // Icon and caption centred together; the caption's width is judged from its length (bold
+    // glyphs average about 0.63 of the font size), which is near enough to centre by.
+    constexpr int kFont = 22;
+    constexpr float kGap = 6, kInset = 10;
+    const float side = std::min(size.y - 20, 40.0f);
+    const float text = static_cast<float>(caption.size()) * kFont * 0.63f;
+    const float left = std::max(kInset, (size.x - side - kGap - text) * 0.5f);
+    Icon(w, go, "Icon", sprite, {0, 0.5f}, {left, 0}, {side, side});
+    const float textLeft = left + side + kGap;
+    Label(w, go, "Label", caption, kFont, {0, 0.5f}, {textLeft, 0}, {std::max(0.0f, size.x - textLeft - 4), size.y},
+          TextAnchor::MiddleLeft, true);
+    return go;
+}
+
+GameObject* StarIcon(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, float size,
+                     bool earned) {
+    GameObject* star = Widget(w, parent, name, anchor, pos, {size, size});
+    if (earned) {
+        SetIcon(Paint(star, kGold, false), "icon-star");
+        return star;
+    }
+    // A missed star: a dark hollow with a light edge, so it reads on dark and light panels.
+    SetIcon(Paint(star, Color{0.18f, 0.19f, 0.22f, 1}, false), "icon-star");
+    Icon(w, star, "Outline", "icon-star-outline", kCentre, {0, 0}, {size, size}, kTextDim);
+    return star;
 }
 
 GameObject* PlainButton(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
@@ -96,29 +143,23 @@ GameObject* Overlay(World& w, GameObject* parent, const std::string& name, Vecto
 }
 
 GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color metal) {
-    GameObject* lock = Widget(w, parent, name, kCentre, pos, size);
-    const float bar = std::max(3.0f, size.x * 0.14f);
-    const Color shackle = kSteelGrey;
-    // The shackle: two posts and a top bar over the upper half; the body below.
-    const float postH = size.y * 0.45f, postX = size.x * 0.3f;
-    for (const float side : {-1.0f, 1.0f})
-        Paint(Widget(w, lock, "Post", kCentre, {side * postX, size.y * 0.22f}, {bar, postH}), shackle, false);
-    Paint(Widget(w, lock, "Arch", kCentre, {0, size.y * 0.5f - bar * 0.5f}, {postX * 2 + bar, bar}), shackle, false);
-    GameObject* body = Widget(w, lock, "Body", kCentre, {0, -size.y * 0.2f}, {size.x, size.y * 0.6f});
-    Paint(body, metal, false);
-    Paint(Widget(w, body, "Keyhole", kCentre, {0, 0}, {size.x * 0.16f, size.y * 0.22f}), kTyreBlack, false);
+    // Icons draw square: the lock takes the larger side asked for.
+    const float side = std::max(size.x, size.y);
+    GameObject* lock = Widget(w, parent, name, kCentre, pos, {side, side});
+    SetIcon(Paint(lock, metal, false), "icon-lock");
     return lock;
 }
 
 GameObject* PlayMark(World& w, GameObject* parent, Vector2 pos, float height, Color c) {
-    constexpr int kSteps = 5;
-    const float step = height * 0.8f / kSteps;
-    GameObject* mark = Widget(w, parent, "PlayMark", kCentre, pos, {step * kSteps, height});
-    for (int i = 0; i < kSteps; ++i) {
-        const float h = height * (1.0f - static_cast<float>(i) / kSteps);
-        Paint(Widget(w, mark, "Step", {0, 0.5f}, {step * (static_cast<float>(i) + 0.5f), 0}, {step + 0.5f, h}), c,
-              false);
-    }
+    GameObject* mark = Widget(w, parent, "PlayMark", kCentre, pos, {height, height});
+    SetIcon(Paint(mark, c, false), "icon-play");
+    return mark;
+}
+
+GameObject* CheckMark(World& w, GameObject* button, const std::string& name, float size) {
+    GameObject* mark = Widget(w, button, name, {1, 1}, {-4, -4}, {size, size});
+    SetIcon(Paint(mark, kGold, false), "icon-check");
+    mark->SetActive(false);
     return mark;
 }
 
@@ -142,11 +183,8 @@ GameObject* Frame(World& w, GameObject* parent, const std::string& name, float t
 }
 
 GameObject* CoinIcon(World& w, GameObject* parent, Vector2 anchor, Vector2 pos, float diameter) {
-    // Panels draw with rounded corners: a small square reads as a coin.
     GameObject* coin = Widget(w, parent, "Coin", anchor, pos, {diameter, diameter});
-    Paint(coin, kGold, false);
-    Paint(Widget(w, coin, "Rim", kCentre, {0, 0}, {diameter * 0.6f, diameter * 0.6f}), Color{0.86f, 0.62f, 0.08f, 1},
-          false);
+    SetIcon(Paint(coin, Color::white, false), "icon-coin");
     return coin;
 }
 
@@ -168,9 +206,7 @@ GameObject* TankerPicture(World& w, GameObject* parent, Vector2 pos, float scale
     Paint(Widget(w, rig, "Cab", kCentre, at(140, 0), at(90, 80)), kAccent, false);
     Paint(Widget(w, rig, "Window", kCentre, at(158, 16), at(40, 30)), kBand, false);
     for (const float x : {-150.0f, -110.0f, 105.0f, 160.0f}) {
-        GameObject* wheel = Widget(w, rig, "Wheel", kCentre, at(x, -44), at(36, 36));
-        Paint(wheel, kTyreBlack, false);
-        Paint(Widget(w, wheel, "Hub", kCentre, {0, 0}, at(12, 12)), kSteelGrey, false);
+        SetIcon(Paint(Widget(w, rig, "Wheel", kCentre, at(x, -44), at(38, 38)), Color::white, false), "icon-wheel");
     }
     return rig;
 }

@@ -45,8 +45,14 @@ Image* Paint(GameObject* go, Color c, bool catchesPresses = true);
 Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size, Vector2 anchor,
             Vector2 pos, Vector2 box, TextAnchor align = TextAnchor::MiddleCenter, bool bold = false,
             Color color = kTextLight);
-/// A Filled image for rings and bars (horizontal bars fill from the left, rings from the top).
+/// A Filled image for rings and bars (horizontal bars fill from the left; Radial360 draws as a
+/// progress ring filling clockwise from the top).
 Image* FillImage(GameObject* go, Color c, FillMethod method);
+/// An image drawing the vector icon `sprite` ("icon-horn", "map-station"...) on a new child `name`.
+Image* Icon(World& w, GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+            Vector2 pos, Vector2 size, Color c = kTextLight);
+/// Sets `img` to draw the vector icon `sprite`.
+void SetIcon(Image* img, const std::string& sprite);
 
 /// A push button with a face and no caption.
 GameObject* PlainButton(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
@@ -58,19 +64,28 @@ GameObject* VideoButton(World& w, GameObject* parent, const std::string& name, c
 GameObject* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
                        Vector2 anchor, Vector2 pos, std::function<void()> onClick, Color face = kAccent,
                        Vector2 size = kButton);
+/// MakeButton with the vector icon `sprite` ("Icon") before its caption ("Label").
+GameObject* MakeIconButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
+                           const std::string& sprite, Vector2 anchor, Vector2 pos, std::function<void()> onClick,
+                           Color face = kAccent, Vector2 size = kButton);
+/// A five-pointed star "name" of `size`: filled gold when earned, a dark outline when missed.
+GameObject* StarIcon(World& w, GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, float size,
+                     bool earned);
 /// A hidden full-screen overlay `name` (dims and blocks what is under it) with a centred
 /// window, its first child, returned in `body`; `title` (when not empty) heads the window.
 GameObject* Overlay(World& w, GameObject* parent, const std::string& name, Vector2 window, GameObject*& body,
                     const std::string& title);
 
-/// A padlock icon ("Padlock": shackle, body and keyhole) of `size`, centred on `pos`.
+/// A padlock ("icon-lock", its body in `metal`) as tall as `size`, centred on `pos`.
 GameObject* Padlock(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
                     Color metal = kGold);
-/// A "play" triangle pointing right, drawn as stepped bars, `height` tall, centred on `pos`.
+/// A "play" triangle pointing right ("icon-play"), `height` tall, centred on `pos`.
 GameObject* PlayMark(World& w, GameObject* parent, Vector2 pos, float height, Color c = kTextLight);
+/// A hidden gold tick `name` ("icon-check") in the top-right corner of `button`: the chosen one of a row.
+GameObject* CheckMark(World& w, GameObject* button, const std::string& name, float size = 24);
 /// A ring of four bars `thickness` wide along the inside edges of `parent`, under a new child `name`.
 GameObject* Frame(World& w, GameObject* parent, const std::string& name, float thickness, Color c);
-/// A coin badge `diameter` wide, centred on `pos` from `anchor`.
+/// A coin badge ("Coin", the "icon-coin" icon) `diameter` wide, centred on `pos` from `anchor`.
 GameObject* CoinIcon(World& w, GameObject* parent, Vector2 anchor, Vector2 pos, float diameter);
 /// Marks `go` as the screen `screenName` whose `back` button Esc / pad B presses (none when null).
 void MarkScreen(GameObject* go, const std::string& screenName, GameObject* back, GameObject* firstFocus = nullptr);

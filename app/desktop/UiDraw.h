@@ -4,9 +4,13 @@
 
 #include <imgui.h>
 
+#include <vector>
+
 #include "app/desktop/UiRenderer.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Color.h"
+
+struct VectorIcon;
 
 namespace uidraw {
 
@@ -20,6 +24,12 @@ inline ImU32 ToImColor(Color c, float alpha) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b),
                                                  Mathf::Clamp01(c.a * alpha)));
 }
+
+/// Draws `icon` fitted square and centred in p0..p1 (screen pixels); tinted parts take `tint`.
+void DrawIcon(ImDrawList* dl, const VectorIcon& icon, ImVec2 p0, ImVec2 p1, Color tint, float alpha);
+/// Fills a fan (hub first, then its edge in order) with plain triangles: anti-aliased edges
+/// between its own triangles would show as seams on see-through colours.
+void DrawFan(ImDrawList* dl, const std::vector<ImVec2>& fan, ImU32 col);
 
 }  // namespace uidraw
 

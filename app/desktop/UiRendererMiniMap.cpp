@@ -8,6 +8,7 @@
 #include "app/desktop/UiDraw.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/VectorIcon.h"
 #include "sdk/minimap/MapItem.h"
 #include "sdk/minimap/MiniMap.h"
 
@@ -52,25 +53,47 @@ void UiRenderer::DrawMiniMaps(World& world) {
             for (Vector2 p : route) pts.push_back(toScreen(p));
             const LineRenderer* line = map->route.get();
             const Color rc = line ? line->startColor : Color{1.0f, 0.85f, 0.2f, 1};
+            // A dark casing under the line keeps it readable over sand and snow alike.
+            dl->AddPolyline(pts.data(), static_cast<int>(pts.size()), IM_COL32(10, 12, 14, 170), 0, 6.5f * scale_);
             dl->AddPolyline(pts.data(), static_cast<int>(pts.size()), ToImColor(rc, 1), 0, 3.5f * scale_);
         }
-        for (const MapItemView& item : map->visibleItems()) {
-            if (!item.item) continue;
-            const ImVec2 p = toScreen(item.position);
-            const float r = std::max(3.0f, item.item->size * k * 0.5f);
-            const ImU32 col = ToImColor(item.item->color, 1);
-            if (item.item->rotateWithObject) {
-                // An arrow pointing along the heading, clockwise from map-up.
-                const float a = item.rotation * Mathf::Deg2Rad;
-                const auto turn = [&](float x, float y) {
-                    return ImVec2(p.x + x * std::cos(a) - y * std::sin(a), p.y + x * std::sin(a) + y * std::cos(a));
-                };
-                dl->AddTriangleFilled(turn(0, -r * 1.2f), turn(r * 0.8f, r * 0.9f), turn(-r * 0.8f, r * 0.9f), col);
-            } else {
-                dl->AddCircleFilled(p, r, col);
-                dl->AddCircle(p, r, IM_COL32(0, 0, 0, 160), 0, 1.5f);
+        // Markers first, then the arrows (the player's) over them: the player stays on top.
+        const std::vector<MapItemView>& items = map->visibleItems();
+        for (const bool arrows : {false, true})
+            for (const MapItemView& item : items) {
+                if (!item.item || item.item->rotateWithObject != arrows) continue;
+                ImVec2 p = toScreen(item.position);
+                // Pinned to the edge: a little smaller, it says "that way", and wholly inside the map.
+                const float r = std::max(item.item->rotateWithObject ? 3.0f : 6.0f * scale_,
+                                         item.item->size * k * 0.5f * (item.clamped ? 0.8f : 1.0f));
+                if (item.clamped) {
+                    p.x = std::clamp(p.x, p0.x + r + 2, p1.x - r - 2);
+                    p.y = std::clamp(p.y, p0.y + r + 2, p1.y - r - 2);
+                }
+                const ImU32 col = ToImColor(item.item->color, 1);
+                if (item.item->rotateWithObject) {
+                    // An arrow pointing along the heading, clockwise from map-up, with a dark edge.
+                    const float a = item.rotation * Mathf::Deg2Rad;
+                    const auto turn = [&](float x, float y) {
+                        return ImVec2(p.x + x * std::cos(a) - y * std::sin(a),
+                                      p.y + x * std::sin(a) + y * std::cos(a));
+                    };
+                    const ImVec2 tip = turn(0, -r * 1.2f), right = turn(r * 0.85f, r * 0.95f),
+                                 notch = turn(0, r * 0.45f), left = turn(-r * 0.85f, r * 0.95f);
+                    // A light halo round a dark edge: it stands out from a route line of its own colour.
+                    const ImVec2 edge[] = {tip, right, notch, left};
+                    dl->AddPolyline(edge, 4, IM_COL32(255, 255, 255, 230), ImDrawFlags_Closed, 5.0f * scale_);
+                    dl->AddTriangleFilled(tip, right, notch, col);
+                    dl->AddTriangleFilled(tip, notch, left, col);
+                    dl->AddPolyline(edge, 4, IM_COL32(10, 12, 14, 230), ImDrawFlags_Closed, 1.5f * scale_);
+                } else if (const VectorIcon* icon = FindVectorIcon(item.item->icon)) {
+                    uidraw::DrawIcon(dl, *icon, ImVec2(p.x - r, p.y - r), ImVec2(p.x + r, p.y + r), item.item->color,
+                                     1);
+                } else {
+                    dl->AddCircleFilled(p, r, col);
+                    dl->AddCircle(p, r, IM_COL32(0, 0, 0, 160), 0, 1.5f);
+                }
             }
-        }
         dl->PopClipRect();
     });
 }

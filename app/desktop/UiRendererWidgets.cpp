@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/desktop/Renderer.h"
 #include "app/desktop/UiDraw.h"
@@ -15,24 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/VectorIcon.h"
 
 using uidraw::kHeadlineFrom;
 using uidraw::ToImColor;
-
-namespace {
-
-/// Radial fills start at the bottom (0), right (1), top (2) or left (3); angles are
-/// screen radians, y down, so "up" is -π/2.
-float RadialStart(int origin) {
-    switch (origin & 3) {
-        case 0: return Mathf::PI * 0.5f;
-        case 1: return 0.0f;
-        case 2: return -Mathf::PI * 0.5f;
-        default: return Mathf::PI;
-    }
-}
-
-}  // namespace
 
 void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
     if (!object.activeInHierarchy()) return;
@@ -77,50 +64,56 @@ void UiRenderer::DrawCanvasTree(GameObject& object, const Visit& parent) {
     Slider* slider = object.GetComponent<Slider>();
     if (const Image* img = object.GetComponent<Image>(); img && img->enabled() && !slider) {
         const ImU32 col = ToImColor(img->color, v.alpha);
-        const float rounding = std::min(8.0f * scale_, std::min(w, h) * 0.25f);
+        // Bands across the whole screen (letterbox bars, backdrops) end square at its edges.
+        const bool band = p0.x <= 0.5f && p1.x >= ImGui::GetIO().DisplaySize.x - 0.5f;
+        const float rounding = band ? 0.0f : std::min(8.0f * scale_, std::min(w, h) * 0.25f);
         GLuint texture = 0;
         if (img->sprite) texture = renderer_.TextureNamed(img->sprite->texture);
         if (texture) textureRects_.emplace_back(img->sprite->texture, Rect{p0.x, p0.y, w, h});
-        if (img->type == ImageType::Filled &&
-            (img->fillMethod == FillMethod::Horizontal || img->fillMethod == FillMethod::Vertical)) {
-            const ImVec4 f = toScreen(FillRect(v.rect, img->fillMethod, img->fillOrigin, img->fillAmount()));
-            dl->AddRectFilled(ImVec2(f.x, f.y), ImVec2(f.z, f.w), col, rounding);
-        } else if (img->type == ImageType::Filled && img->fillMethod == FillMethod::Radial360) {
-            // A full-turn fill is a progress ring: a dark track, and the arc from the origin side.
+        // A sprite naming one of our icons draws it; an unknown name draws the plain panel.
+        const VectorIcon* icon = img->sprite && !texture ? FindVectorIcon(img->sprite->name) : nullptr;
+        const bool bar = img->fillMethod == FillMethod::Horizontal || img->fillMethod == FillMethod::Vertical;
+        if (img->type == ImageType::Filled && icon && icon->name == kRingIcon &&
+            img->fillMethod == FillMethod::Radial360) {
+            // A progress ring: a dark track, and the arc the fill sweeps about its centre.
             const ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
-            const float thickness = std::min(w, h) * 0.2f;
-            const float r = std::min(w, h) * 0.5f - thickness * 0.5f;
-            dl->AddCircleFilled(c, r + thickness * 0.5f, ToImColor(Color{0.08f, 0.09f, 0.11f, 0.55f}, v.alpha), 48);
+            const float side = std::min(w, h);
+            const float thickness = side * 0.2f;
+            const float r = side * 0.5f - thickness * 0.5f;
+            dl->AddCircleFilled(c, r + thickness * 0.5f, ToImColor(Color{0.08f, 0.09f, 0.11f, 0.6f}, v.alpha), 48);
             dl->AddCircle(c, r, ToImColor(Color{1, 1, 1, 0.18f}, v.alpha), 48, thickness);
-            const float sweep = 2.0f * Mathf::PI * img->fillAmount();
-            if (sweep > 0) {
-                const float a0 = RadialStart(img->fillOrigin);
-                const float a1 = a0 + (img->fillClockwise ? sweep : -sweep);
-                dl->PathArcTo(c, r, std::min(a0, a1), std::max(a0, a1), std::max(8, static_cast<int>(sweep * 10)));
+            if (img->fillAmount() > 0) {
+                // The sweep's angles are the canvas's (y up); the screen's run the other way.
+                const FillSweep sweep = RadialFillSweep(v.rect, img->fillMethod, img->fillOrigin,
+                                                        img->fillClockwise, img->fillAmount());
+                const float a0 = -sweep.from, a1 = -sweep.to;
+                const ImVec2 hub = ImVec2(sweep.hub.x * scale_, (canvasHeight_ - sweep.hub.y) * scale_);
+                dl->PathArcTo(hub, r, std::min(a0, a1), std::max(a0, a1),
+                              std::max(8, static_cast<int>(std::fabs(a1 - a0) * 10)));
                 dl->PathStroke(col, 0, thickness);
             }
-        } else if (img->type == ImageType::Filled) {
-            // Quarter and half turns as a pie from the origin side, clipped to the image.
-            const float sweepOf = img->fillMethod == FillMethod::Radial90 ? 0.5f * Mathf::PI
-                                  : img->fillMethod == FillMethod::Radial180 ? Mathf::PI : 2.0f * Mathf::PI;
-            const float sweep = sweepOf * img->fillAmount();
-            const ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
-            const float r = std::sqrt(w * w + h * h) * 0.5f;
-            const float a0 = RadialStart(img->fillOrigin);
-            const float dir = img->fillClockwise ? 1.0f : -1.0f;
-            const int steps = std::max(1, static_cast<int>(sweep / (Mathf::PI / 32.0f)));
-            dl->PushClipRect(p0, p1, true);
-            for (int i = 0; i < steps && sweep > 0; ++i) {
-                const float t0 = a0 + dir * sweep * static_cast<float>(i) / static_cast<float>(steps);
-                const float t1 = a0 + dir * sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
-                dl->AddTriangleFilled(c, ImVec2(c.x + std::cos(t0) * r, c.y + std::sin(t0) * r),
-                                      ImVec2(c.x + std::cos(t1) * r, c.y + std::sin(t1) * r), col);
+        } else if (img->type == ImageType::Filled && bar) {
+            const ImVec4 f = toScreen(FillRect(v.rect, img->fillMethod, img->fillOrigin, img->fillAmount()));
+            if (icon) {
+                // A bar of icons (a rating) shows the icons up to the fill.
+                dl->PushClipRect(ImVec2(f.x, f.y), ImVec2(f.z, f.w), true);
+                uidraw::DrawIcon(dl, *icon, p0, p1, img->color, v.alpha);
+                dl->PopClipRect();
+            } else if (f.z > f.x && f.w > f.y) {
+                dl->AddRectFilled(ImVec2(f.x, f.y), ImVec2(f.z, f.w), col, rounding);
             }
-            dl->PopClipRect();
+        } else if (img->type == ImageType::Filled) {
+            // Radial fills show the part of the image their sweep has passed.
+            std::vector<ImVec2> fan;
+            for (Vector2 q : FillFan(v.rect, img->fillMethod, img->fillOrigin, img->fillClockwise, img->fillAmount()))
+                fan.emplace_back(q.x * scale_, (canvasHeight_ - q.y) * scale_);
+            uidraw::DrawFan(dl, fan, col);
         } else if (texture) {
             // Render textures are drawn bottom-up: flip them.
             dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), p0, p1, ImVec2(0, 1),
                                 ImVec2(1, 0), col, rounding);
+        } else if (icon) {
+            uidraw::DrawIcon(dl, *icon, p0, p1, img->color, v.alpha);
         } else if ((col >> IM_COL32_A_SHIFT) != 0) {
             dl->AddRectFilled(p0, p1, col, rounding);
         }

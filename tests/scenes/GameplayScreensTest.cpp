@@ -19,7 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiQuery.h"
+#include "engine/ui/VectorIcon.h"
+#include "game/cameras/CameraChanger.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/hud/TimeController.h"
 #include "game/level_play/hud/Timer.h"
@@ -125,7 +128,7 @@ TEST_F(GameplayScreensTest, EveryPanelAndButtonIsThereByNameAndBound) {
             EXPECT_GT(const_cast<Button*>(button)->onClick.listenerCount(), 0) << b << " does nothing";
         }
     }
-    for (const char* b : {"PauseButton", "resetBtn", "hornButton", "RespawnButton"}) {
+    for (const char* b : {"PauseButton", "CameraButton", "resetBtn", "hornButton", "RespawnButton"}) {
         Button* button = UiQuery::FindButton(drive(), b);
         ASSERT_NE(button, nullptr) << b;
         EXPECT_GT(button->onClick.listenerCount(), 0) << b;
@@ -225,6 +228,42 @@ TEST_F(GameplayScreensTest, OkClosesTheObjectiveAndPauseStopsAndResumesTime) {
 }
 
 // The complete screen counts into the right texts and its buttons leave through the loading screen.
+TEST_F(GameplayScreensTest, EveryIconTheScreensAskForIsOneWeDraw) {
+    Build(kModeChallange, 4);
+    int icons = 0;
+    for (const Image* img : w.FindObjectsOfType<Image>(true)) {
+        if (!img->sprite || !img->sprite->texture.empty()) continue;  // plain panels and pictures of cameras
+        ++icons;
+        EXPECT_NE(FindVectorIcon(img->sprite->name), nullptr)
+            << img->gameObject().name << " asks for \"" << img->sprite->name << "\"";
+    }
+    EXPECT_GT(icons, 0);
+    // The driving buttons wear theirs and keep their captions.
+    for (const char* b : {"PauseButton", "CameraButton", "resetBtn", "hornButton", "RespawnButton"}) {
+        GameObject* button = FindIn(drive(), b);
+        ASSERT_NE(button, nullptr) << b;
+        EXPECT_NE(FindIn(button, "Icon"), nullptr) << b;
+        ASSERT_NE(FindIn(button, "Label"), nullptr) << b;
+        EXPECT_FALSE(FindIn(button, "Label")->GetComponent<Text>()->text.empty()) << b;
+    }
+}
+
+TEST_F(GameplayScreensTest, TheViewButtonChangesTheCameraAsTheCameraKeyDoes) {
+    Build(kModeChallange, 2);
+    StartDriving();
+    w.RunFrames(5);
+    CameraChanger* changer = CameraChanger::instance.get();
+    ASSERT_NE(changer, nullptr);
+    const int before = changer->currentCamera;
+    Press(drive(), "CameraButton");
+    w.RunFrames(2);
+    EXPECT_EQ(changer->currentCamera, (before + 1) % static_cast<int>(changer->vehicleCameras.size()));
+    Press(drive(), "CameraButton");
+    w.RunFrames(2);
+    EXPECT_EQ(changer->currentCamera, (before + 2) % static_cast<int>(changer->vehicleCameras.size()))
+        << "one change a press, not one a frame";
+}
+
 TEST_F(GameplayScreensTest, LevelCompleteCountsUpAndHomeLeavesThroughTheLoadingScreen) {
     Build(kModeChallange, 2);
     StartDriving();

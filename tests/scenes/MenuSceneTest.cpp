@@ -25,9 +25,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/VectorIcon.h"
 #include "game/ads/Adscaller_Qn.h"
 #include "game/ads/WatchVideoToUnlockCar.h"
 #include "game/menus/DogSelectionManager.h"
@@ -432,4 +434,15 @@ TEST_F(MenuSceneTest, ThePlayMoveRollsTheShownTruckForward) {
     EXPECT_GT(moved.z, 2.0f);
     EXPECT_NEAR(moved.y, 0, 1e-4f);
     EXPECT_FALSE(v->GetComponent<Animation>()->isPlaying());
+}
+
+TEST_F(MenuSceneTest, EveryIconTheMenuAsksForIsOneWeDraw) {
+    int icons = 0;
+    for (const Image* img : w.FindObjectsOfType<Image>(true)) {
+        if (!img->sprite || !img->sprite->texture.empty()) continue;
+        ++icons;
+        EXPECT_NE(FindVectorIcon(img->sprite->name), nullptr)
+            << img->gameObject().name << " asks for \"" << img->sprite->name << "\"";
+    }
+    EXPECT_GT(icons, 0);
 }

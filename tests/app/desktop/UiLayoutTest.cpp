@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 void ExpectRect(const Rect& r, float x, float y, float w, float h) {
@@ -48,6 +51,88 @@ TEST(UiLayout, ScalesAboutThePivotAndFillsFromTheOrigin) {
     ExpectRect(FillRect(r, FillMethod::Vertical, 0, 0.5f), 10, 10, 100, 20);
     ExpectRect(FillRect(r, FillMethod::Vertical, 1, 0.5f), 10, 30, 100, 20);
     ExpectRect(FillRect(r, FillMethod::Horizontal, 0, 7), 10, 10, 100, 40);  // amounts beyond 1 fill it all
+}
+
+/// Twice the signed area of triangle a, b, c.
+float Cross(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+float FanArea(const std::vector<Vector2>& fan) {
+    float area = 0;
+    for (size_t i = 1; i + 1 < fan.size(); ++i) area += std::fabs(Cross(fan[0], fan[i], fan[i + 1])) * 0.5f;
+    return area;
+}
+
+bool FanCovers(const std::vector<Vector2>& fan, Vector2 p) {
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        const float d1 = Cross(fan[0], fan[i], p), d2 = Cross(fan[i], fan[i + 1], p);
+        const float d3 = Cross(fan[i + 1], fan[0], p);
+        if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+    }
+    return false;
+}
+
+TEST(UiLayout, FillsShowTheirShareAlongTheirMethodFromTheirOrigin) {
+    const Rect square{0, 0, 100, 100};  // y up: (75, 75) is the top-right quarter
+    struct Case {
+        const char* what;
+        Rect rect;
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        float share;  // of the rectangle's area
+        Vector2 inside, outside;
+    };
+    const float tan22 = std::tan(22.5f * 3.14159265f / 180.0f) * 0.5f;
+    using F = FillMethod;
+    const Case cases[] = {
+        {"ring from the top, clockwise: top-right", square, F::Radial360, 2, true, 0.25f, 0.25f, {75, 75}, {25, 75}},
+        {"ring from the top, anticlockwise: top-left", square, F::Radial360, 2, false, 0.25f, 0.25f, {25, 75},
+         {75, 75}},
+        {"ring from the bottom, clockwise: bottom-left", square, F::Radial360, 0, true, 0.25f, 0.25f, {25, 25},
+         {75, 25}},
+        {"ring from the right, clockwise: bottom-right", square, F::Radial360, 1, true, 0.25f, 0.25f, {75, 25},
+         {75, 75}},
+        {"ring from the left, clockwise: top-left", square, F::Radial360, 3, true, 0.25f, 0.25f, {25, 75}, {25, 25}},
+        {"half a ring from the top: the right half", square, F::Radial360, 2, true, 0.5f, 0.5f, {75, 50}, {25, 50}},
+        {"half a ring on a wide box", {10, 20, 200, 100}, F::Radial360, 2, true, 0.5f, 0.5f, {150, 70}, {60, 70}},
+        {"a full ring", square, F::Radial360, 0, false, 1, 1, {1, 99}, {-1, 50}},
+        {"half turn about the bottom, clockwise: the left half", square, F::Radial180, 0, true, 0.5f, 0.5f, {25, 50},
+         {75, 50}},
+        {"half turn about the left, anticlockwise: the bottom half", square, F::Radial180, 1, false, 0.5f, 0.5f,
+         {50, 25}, {50, 75}},
+        {"half turn about the top, full", square, F::Radial180, 2, true, 1, 1, {50, 1}, {50, 101}},
+        {"quarter turn about the bottom-left, clockwise: above the diagonal", square, F::Radial90, 0, true, 0.5f,
+         0.5f, {25, 75}, {75, 25}},
+        {"quarter turn about the top-right, anticlockwise", square, F::Radial90, 2, false, 0.5f, 0.5f, {25, 90},
+         {90, 25}},
+        {"quarter turn about the bottom-right, clockwise: along the bottom", square, F::Radial90, 3, true, 0.25f,
+         tan22, {20, 10}, {90, 80}},
+        {"bar from the right", square, F::Horizontal, 1, true, 0.25f, 0.25f, {90, 50}, {10, 50}},
+        {"bar from the top", square, F::Vertical, 1, false, 0.5f, 0.5f, {50, 90}, {50, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Vector2> fan = FillFan(c.rect, c.method, c.origin, c.clockwise, c.amount);
+        EXPECT_NEAR(FanArea(fan), c.share * c.rect.width * c.rect.height, 1e-2f * c.rect.width * c.rect.height);
+        EXPECT_TRUE(FanCovers(fan, c.inside));
+        EXPECT_FALSE(FanCovers(fan, c.outside));
+        // Never outside the image.
+        for (Vector2 p : fan) {
+            EXPECT_GE(p.x, c.rect.x - 1e-3f);
+            EXPECT_LE(p.x, c.rect.x + c.rect.width + 1e-3f);
+            EXPECT_GE(p.y, c.rect.y - 1e-3f);
+            EXPECT_LE(p.y, c.rect.y + c.rect.height + 1e-3f);
+        }
+    }
+    // Nothing at all shows nothing, whatever the method; bad amounts are clamped.
+    for (FillMethod m : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial90, FillMethod::Radial180,
+                         FillMethod::Radial360}) {
+        EXPECT_TRUE(FillFan(square, m, 0, true, 0).empty());
+        EXPECT_TRUE(FillFan(square, m, 0, true, -3).empty());
+        EXPECT_NEAR(FanArea(FillFan(square, m, 1, false, 5)), 10000, 1);
+    }
+    EXPECT_TRUE(FillFan(Rect{0, 0, 0, 50}, FillMethod::Radial360, 2, true, 1).empty());
 }
 
 TEST(UiLayout, ScrollBringsTheChosenPartOfTheContentIntoView) {
