@@ -32,6 +32,8 @@ RenderQuality RenderQualityFor(int level) {
         q[3].sceneryDensity = 0.8f;
         q[3].sceneryDistance = 240;
         q[3].skyReflection = true;
+        q[3].pieceShadows = true;
+        q[3].shadowOnEverything = true;
         // 4 Very High.
         q[4] = q[3];
         q[4].drawDistance = 1500;

@@ -34,7 +34,13 @@ struct RenderQuality {
     float shadowRange = 40;
     /// Share of the thinned scenery copies drawn (the leading part of each list), 0..1.
     float sceneryDensity = 0.6f;
-    /// Scenery copies cast sun shadows (vehicles and pieces always do when there is a map).
+    /// Every lit surface receives the shadow map's shadows; false: only the ground under each
+    /// vehicle does (a patch drawn over it), which costs a software rasteriser far fewer lookups.
+    bool shadowOnEverything = false;
+    /// Level pieces cast sun shadows (vehicles always do when there is a map): the more
+    /// casters, the more of the screen pays for the shadow lookup.
+    bool pieceShadows = false;
+    /// Scenery copies cast sun shadows.
     bool sceneryShadows = false;
     /// Scenery copies further than this (m) are not drawn, besides their own draw distance;
     /// 0: no limit of the quality's.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <string_view>
 
 #include "app/desktop/CloudNoise.h"
@@ -116,6 +117,10 @@ bool DesktopRenderer::Init(std::string& error) {
     if (!depth_) return false;
     water_ = GlProgram::Build(shaders::kWaterVertex, shaders::kWaterFragment, error);
     if (!water_) return false;
+    decal_ = GlProgram::Build(shaders::kDecalVertex, shaders::kDecalFragment, error);
+    if (!decal_) return false;
+    decal_.Use();
+    glUniform1i(decal_.Uniform("uShadowMap"), kShadowUnit);
     emptyVao_ = MakeVertexArray();
     {
         constexpr int kCloudSize = 256;
@@ -579,35 +584,61 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     const float haze = screenView && camera.clearFlags == CameraClearFlags::Skybox && quality_.hazeDistance > 0
                            ? 0.6931f / quality_.hazeDistance
                            : 0.0f;
-    const bool shadowed = screenView && shadow_.ready;
-    UseSurface(shadowed ? surfaceShadowed_ : surfacePlain_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
-    glUniform1i(uInstanced_, 0);
-    glUniform1f(uSkyReflect_, quality_.skyReflection && screenView ? 1.0f : 0.0f);
-    glUniform3f(uZenithS_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
-    glUniform3f(uHorizonS_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    glUniform1f(uHaze_, haze);
-    glUniform3f(uHazeColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    if (shadowed) {
-        glUniform1i(uShadowTaps_, quality_.shadowTaps);
-        glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadow_.texture.data());
-        glUniform1f(uShadowBias_, shadow_.texel * 1.5f);
-        glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(shadow_.size));
-        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
-        glActiveTexture(GL_TEXTURE0);
-    }
-    glUniform3f(uLightDir_, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
-    glUniform3f(uLightColor_, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
-    glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    glUniform3f(uCameraPos_, eye.x, eye.y, eye.z);
-    glUniform1i(uFogMode_, frame.fogMode);
-    glUniform3f(uFogColor_, frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
-    glUniform1f(uFogDensity_, frame.fogDensity);
-    glUniform1f(uFogStart_, frame.fogStart);
-    glUniform1f(uFogEnd_, frame.fogEnd);
-    glUniform1f(uFadeStart_, fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f);
-    glUniform1f(uFadeEnd_, fadeEnd);
+    const bool shadowed = screenView && shadow_.ready && quality_.shadowOnEverything;
+    const float fadeStart = fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f;
+    // Makes `program` the surface shader and gives it this camera's view, light, sky and fog.
+    auto prepare = [&](const GlProgram& program) {
+        UseSurface(program);
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
+        glUniform1i(uInstanced_, 0);
+        glUniform1f(uSkyReflect_, quality_.skyReflection && screenView ? 1.0f : 0.0f);
+        glUniform3f(uZenithS_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+        glUniform3f(uHorizonS_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        glUniform1f(uHaze_, haze);
+        glUniform3f(uHazeColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        if (&program == &surfaceShadowed_) {
+            glUniform1i(uShadowTaps_, quality_.shadowTaps);
+            glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadow_.texture.data());
+            glUniform1f(uShadowBias_, shadow_.texel * 1.5f);
+            glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(shadow_.size));
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glUniform3f(uLightDir_, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
+        glUniform3f(uLightColor_, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+        glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+        glUniform3f(uCameraPos_, eye.x, eye.y, eye.z);
+        glUniform1i(uFogMode_, frame.fogMode);
+        glUniform3f(uFogColor_, frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+        glUniform1f(uFogDensity_, frame.fogDensity);
+        glUniform1f(uFogStart_, frame.fogStart);
+        glUniform1f(uFogEnd_, frame.fogEnd);
+        glUniform1f(uFadeStart_, fadeStart);
+        glUniform1f(uFadeEnd_, fadeEnd);
+    };
+    // Whether a box (world space, m) reaches into the square the shadow map covers: only what
+    // does pays for the lookup per pixel.
+    auto inShadowSquare = [&](Vector3 lo, Vector3 hi) {
+        if (!shadowed) return false;
+        float x0 = Mathf::Infinity, x1 = -Mathf::Infinity, y0 = Mathf::Infinity, y1 = -Mathf::Infinity;
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 p{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            const Vector3 q = shadow_.viewProj.MultiplyPoint3x4(p);
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return x1 >= -1 && x0 <= 1 && y1 >= -1 && y0 <= 1;
+    };
+    auto itemInShadowSquare = [&](const Item& it) {
+        if (!shadowed || !it.look.lit) return false;
+        Vector3 c = it.centre;
+        float r = it.radius;
+        if (!it.batch) std::tie(c, r) = BoundingSphere(*it.mesh, it.model);
+        return inShadowSquare(c - Vector3::one * r, c + Vector3::one * r);
+    };
 
     const Frustum frustum(viewProj);
     std::vector<const Item*> opaque, shadows, blended;
@@ -633,24 +664,34 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
         if (a->ground != b->ground) return !a->ground;
         return (a->centre - eye).sqrMagnitude() < (b->centre - eye).sqrMagnitude();
     });
-    for (const Item* it : opaque) {
-        if (!it->chunks) {
-            DrawItem(*it);
-            continue;
+    // Things the shadow square reaches are drawn with the shadow lookup, the rest without:
+    // far land pays nothing for it.
+    auto drawOpaque = [&](bool withShadow) {
+        for (const Item* it : opaque) {
+            if (!it->chunks) {
+                if (itemInShadowSquare(*it) == withShadow) DrawItem(*it);
+                continue;
+            }
+            SetSurface(it->model, it->look.color, it->look.lit, it->look.specular, it->look.emission);
+            const Vector3 origin = it->model.GetPosition();
+            for (const TerrainChunk& c : *it->chunks) {
+                const Vector3 lo = c.min + origin, hi = c.max + origin;
+                if (!frustum.BoxVisible(lo, hi) || inShadowSquare(lo, hi) != withShadow) continue;
+                // Far blocks at half detail: the wheels only meet the near ones.
+                const Vector3 nearest = Vector3::Max(lo, Vector3::Min(hi, eye));
+                const float coarse = quality_.coarseTerrainDistance;
+                const int lod = (nearest - eye).sqrMagnitude() > coarse * coarse ? 1 : 0;
+                it->mesh->DrawRange(c.lods[lod].firstIndex, c.lods[lod].indexCount);
+                ++stats_.drawCalls;
+            }
         }
-        SetSurface(it->model, it->look.color, it->look.lit, it->look.specular, it->look.emission);
-        const Vector3 origin = it->model.GetPosition();
-        for (const TerrainChunk& c : *it->chunks) {
-            const Vector3 lo = c.min + origin, hi = c.max + origin;
-            if (!frustum.BoxVisible(lo, hi)) continue;
-            // Far blocks at half detail: the wheels only meet the near ones.
-            const Vector3 nearest = Vector3::Max(lo, Vector3::Min(hi, eye));
-            const float coarse = quality_.coarseTerrainDistance;
-            const int lod = (nearest - eye).sqrMagnitude() > coarse * coarse ? 1 : 0;
-            it->mesh->DrawRange(c.lods[lod].firstIndex, c.lods[lod].indexCount);
-            ++stats_.drawCalls;
-        }
+    };
+    if (shadowed) {
+        prepare(surfaceShadowed_);
+        drawOpaque(true);
     }
+    prepare(surfacePlain_);
+    drawOpaque(false);
     // The sky after the opaque things, on the far plane: only the pixels they left are shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(camera, frame, viewProj, fadeEnd > 0);
@@ -662,7 +703,40 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -2);
-    for (const Item* it : shadows) DrawItem(*it);
+    bool decals = false;
+    for (const Item* it : shadows) {
+        if (!it->decal) {
+            DrawItem(*it);
+            continue;
+        }
+        if (!screenView || !shadow_.ready) continue;
+        if (!decals) {
+            decals = true;
+            // Each pixel darkened once, however many patches overlap there: the first one to
+            // shadow it marks it in the stencil (clear pixels are discarded and mark nothing).
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            decal_.Use();
+            glUniformMatrix4fv(decal_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+            glUniformMatrix4fv(decal_.Uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.texture.data());
+            glUniform1i(decal_.Uniform("uShadowTaps"), quality_.shadowTaps);
+            glUniform1f(decal_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadow_.size));
+            glUniform1f(decal_.Uniform("uStrength"), 0.5f);
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glUniformMatrix4fv(decal_.Uniform("uModel"), 1, GL_FALSE, it->model.data());
+        it->mesh->Draw();
+        ++stats_.drawCalls;
+    }
+    if (decals) {
+        glDisable(GL_STENCIL_TEST);
+        surface_->Use();
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // Translucent things far to near (queue and sorting order first), so nearer ones blend over.
@@ -671,7 +745,6 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
         if (a->order != b->order) return a->order < b->order;
         return (a->centre - eye).sqrMagnitude() > (b->centre - eye).sqrMagnitude();
     });
-    const float fadeStart = fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f;
     for (const Item* it : blended) {
         if (it->water && quality_.ripples && screenView) DrawWater(*it, frame, camera, viewProj, haze, fadeStart, fadeEnd);
         else DrawItem(*it);

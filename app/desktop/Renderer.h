@@ -127,6 +127,7 @@ private:
     GlProgram sky_;
     GlProgram depth_;
     GlProgram water_;
+    GlProgram decal_;
     GlTexture clouds_;
     Shadow shadow_;
     std::unordered_map<const MeshInstances*, Batch> batches_;

@@ -10,7 +10,9 @@
 // pixel. Built twice: with SHADOWS defined it also looks up the sun's shadow
 // map per pixel (hardware depth compare, 1 or 4 taps); without, a pixel only
 // takes its interpolated colour. WithDefine() makes the variant.
-// The depth shader draws the shadow casters into the sun's shadow map.
+// The depth shader draws the shadow casters into the sun's shadow map; the
+// decal shader darkens a patch of ground under a vehicle where the map has
+// its shadow (medium quality, where the other surfaces do not look it up).
 // The water shader draws water sheets: ripples, a fresnel mix of the sky's
 // colour into the water's, and the sun's glint, per pixel (a sheet is one quad).
 // The sky shader fills the background with a gradient, the sun and drifting
@@ -176,6 +178,40 @@ void main() {
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
+)";
+
+inline constexpr const char* kDecalVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vShadow = (uShadowMatrix * world).xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kDecalFragment = R"(#version 330 core
+in vec3 vShadow;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
+uniform float uStrength;    // opacity of full shadow
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+    float lit;
+    if (uShadowTaps > 1) {
+        float o = uShadowTexel * 0.75;
+        lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-o, -o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, -o, 0.0)) +
+                      texture(uShadowMap, vShadow + vec3(-o, o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, o, 0.0)));
+    } else {
+        lit = texture(uShadowMap, vShadow);
+    }
+    if (lit > 0.99) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, (1.0 - lit) * uStrength);
+}
 )";
 
 inline constexpr const char* kWaterVertex = R"(#version 330 core
