@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,8 @@
 #include "game/sound/ClipLibrary.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/VehiclePrefabs.h"
+#include "scenes/models/TruckModel.h"
+#include "scenes/models/VehicleEmitters.h"
 #include "sdk/constraints/LookAtConstraint.h"
 #include "sdk/tween/TweenAnimation.h"
 
@@ -29,9 +32,9 @@ constexpr float kPlinthTop = 0.5f;
 constexpr float kPlaySeconds = 1.2f;
 constexpr float kRollDistance = 3.5f;
 /// The camera at rest, from its pivot over the plinth's middle (m).
-constexpr Vector3 kPivot{0, 1.5f, 0};
-constexpr Vector3 kCameraRest{0, 3.4f, -17};
-constexpr Vector3 kCameraDolly{0, 3.0f, -15};
+constexpr Vector3 kPivot{0, 2.0f, 0};
+constexpr Vector3 kCameraRest{0, 3.1f, -14};
+constexpr Vector3 kCameraDolly{0, 2.8f, -12.5f};
 
 const Color kHall{0.11f, 0.12f, 0.15f, 1};
 
@@ -93,14 +96,24 @@ GameObject* ShowroomVehicle(World& w, GameObject* parent, const VehicleDef& def,
         s.minDistance = 4;
         s.maxDistance = 60;
     });
+    // A wisp of idle smoke from the first stack (or the pipe under the chassis).
+    const std::shared_ptr<const VehicleModel> built = TruckModel(def);
     GameObject* exhaust = w.CreateGameObject("Exhaust", sound);
-    exhaust->transform().SetLocalPosition({v.width * 0.5f - 0.2f, cabTop + 0.5f - 1.0f, -1.25f});
+    const Vector3 outlet = built->exhausts.empty() ? Vector3{v.width * 0.5f - 0.2f, cabTop + 0.3f, cabZ - 1.25f}
+                                                   : built->exhausts.front();
+    exhaust->transform().SetLocalPosition(outlet - Vector3{0, 1.0f, cabZ});
+    if (!built->exhaustDirections.empty())
+        exhaust->transform().SetLocalRotation(Quaternion::FromToRotation(Vector3::up, built->exhaustDirections.front()));
+    exhaust->AddComponentWith<ParticleSystem>([](ParticleSystem& p) {
+        LookOfExhaust(p);
+        p.rateOverTime = 3;
+    });
     GameObject* look = w.CreateGameObject("LookPoint", sound);
     look->transform().SetLocalPosition({0, 0.7f, 0.2f - cabZ});
 
     GameObject* model = w.CreateGameObject("Model", root);
     AddTruckLook(w, model, def);
-    AddWheelLooks(w, model, def.physics);
+    AddTruckWheelLooks(w, model, def);
     TweenAnimation* lift = model->AddComponentWith<TweenAnimation>([](TweenAnimation& t) {
         t.property = TweenProperty::LocalRotation;
         t.from = Vector3::zero;
@@ -165,7 +178,7 @@ Showroom BuildShowroom(World& w, const std::vector<VehicleDef>& vehicles) {
     tanker->transform().SetLocalPosition({-14, 0.55f, 6});
     tanker->transform().SetLocalEulerAngles({0, 150, 0});
     AddTankerLook(w, tanker);
-    AddWheelLooks(w, tanker, VehicleSettings::DefaultTanker());
+    AddTankerWheelLooks(w, tanker);
     out.trailers.push_back(tanker);
 
     // The camera on its pivot over the plinth; the drag turns the pivot.

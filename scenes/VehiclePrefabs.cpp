@@ -1,5 +1,7 @@
 #include "scenes/VehiclePrefabs.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,7 +14,13 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/route/DrawMapPath.h"
 #include "game/parking/ParkingModeControls.h"
+#include "engine/anim/ParticleSystem.h"
 #include "game/vehicle/EngineSound.h"
+#include "game/vehicle/VehicleEffects.h"
+#include "scenes/models/TankerModel.h"
+#include "scenes/models/VehicleEmitters.h"
+#include "scenes/models/TruckModel.h"
+#include "scenes/models/WheelModels.h"
 #include "sdk/minimap/MapItem.h"
 #include "sdk/nav/NavMeshAgent.h"
 #include "sdk/vehicle/Trailer.h"
@@ -28,12 +36,6 @@ void Box(GameObject* go, Vector3 centre, Vector3 size) {
     });
 }
 
-const Color kSteel(0.55f, 0.57f, 0.60f);
-const Color kDarkSteel(0.16f, 0.17f, 0.19f);
-const Color kGlass(0.10f, 0.14f, 0.18f);
-const Color kTyre(0.07f, 0.07f, 0.08f);
-const Color kTankSilver(0.85f, 0.85f, 0.82f);
-
 /// The tank's extent along the trailer (m) and where its middle sits.
 constexpr float kTankLength = 9.6f;
 constexpr Vector3 kTankCentre{0, 1.5f, -0.2f};
@@ -46,56 +48,82 @@ GameObject* Tanker(World& w, GameObject* parent, const char* name, Vector3 local
     Box(t, kTankCentre, {2.5f, 2.0f, kTankLength});
     t->AddComponent<Trailer>();
     AddTankerLook(w, t);
+    AddWheelModel(*t, *TankerModel());  // drawn at the trailer's wheel poses
     return t;
+}
+
+ParticleSystem* Emitter(World& w, GameObject* parent, const std::string& name, Vector3 at, Quaternion turn) {
+    GameObject* go = w.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(at);
+    go->transform().SetLocalRotation(turn);
+    return go->AddComponentWith<ParticleSystem>([](ParticleSystem& p) {
+        p.rateOverTime = 0;
+        p.worldSpace = true;
+    });
+}
+
+/// Smoke from the model's exhaust outlets, dust behind the rearmost driven wheels, spray at the
+/// front and rearmost wheels; VehicleEffects sets how much each gives.
+void AddEffects(World& w, GameObject& root, const VehicleModel& model, const VehicleSettings& settings) {
+    GameObject* fx = w.CreateGameObject("Effects", &root);
+    VehicleEffects* effects = root.AddComponent<VehicleEffects>();
+    for (size_t i = 0; i < model.exhausts.size(); ++i) {
+        const Vector3 dir = i < model.exhaustDirections.size() ? model.exhaustDirections[i] : Vector3::up;
+        ParticleSystem* p = Emitter(w, fx, "ExhaustSmoke" + std::to_string(i), model.exhausts[i],
+                                    Quaternion::FromToRotation(Vector3::up, dir));
+        LookOfExhaust(*p);
+        effects->exhaust.push_back(Ref<ParticleSystem>(p));
+    }
+    float rearmost = 1e9f, front = -1e9f;
+    for (const WheelSettings& s : settings.wheels) {
+        if (s.driven) rearmost = std::min(rearmost, s.position.z);
+        if (s.steered) front = std::max(front, s.position.z);
+    }
+    for (size_t i = 0; i < settings.wheels.size(); ++i) {
+        const WheelSettings& s = settings.wheels[i];
+        const int wheel = static_cast<int>(i);
+        if (s.driven && s.position.z == rearmost) {
+            // Thrown up and back off the tread.
+            ParticleSystem* p = Emitter(w, fx, "Dust" + std::to_string(i), {s.position.x, -s.radius * 0.7f, s.position.z - s.radius},
+                                        Quaternion::Euler(-60, 0, 0));
+            LookOfDust(*p);
+            effects->dust.push_back({Ref<ParticleSystem>(p), wheel});
+        }
+        if ((s.driven && s.position.z == rearmost) || (s.steered && s.position.z == front)) {
+            ParticleSystem* p = Emitter(w, fx, "Splash" + std::to_string(i), {s.position.x, -s.radius, s.position.z},
+                                        Quaternion::identity);
+            LookOfSplash(*p);
+            effects->splash.push_back({Ref<ParticleSystem>(p), wheel});
+        }
+    }
 }
 
 }  // namespace
 
 void AddTruckLook(World& w, GameObject* parent, const VehicleDef& def) {
-    const VehicleVisualDef& v = def.visual;
-    const float cabZ = v.length * 0.5f - 1.5f;
-    const float cabTop = 1.3f + v.cabHeight;
-    const float nose = 0.2f + v.length * 0.5f;  // front face of the body
-    ModelPart(w, parent, "Body", {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length}, v.bodyColour);
-    ModelPart(w, parent, "Cab", {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f}, v.cabColour);
-    ModelPart(w, parent, "Windscreen", {0, 1.3f + v.cabHeight * 0.62f, cabZ + 1.11f}, {v.width * 0.84f, v.cabHeight * 0.46f, 0.04f},
-         kGlass, PrimitiveType::Box, Vector3::zero, 0.9f);
-    ModelPart(w, parent, "Grille", {0, 0.95f, nose + 0.02f}, {v.width * 0.62f, 0.5f, 0.04f}, kDarkSteel);
-    ModelPart(w, parent, "Bumper", {0, 0.52f, nose + 0.08f}, {v.width + 0.1f, 0.24f, 0.18f}, kSteel, PrimitiveType::Box,
-         Vector3::zero, 0.6f);
-    for (const float side : {-1.0f, 1.0f}) {
-        GameObject* lamp = ModelPart(w, parent, side < 0 ? "HeadlightL" : "HeadlightR",
-                                {side * (v.width * 0.5f - 0.28f), 0.95f, nose + 0.03f}, {0.34f, 0.2f, 0.04f},
-                                Color(1.0f, 0.96f, 0.82f));
-        if (MeshRenderer* r = lamp->GetComponent<MeshRenderer>())
-            r->sharedMaterial()->SetColor("_EmissionColor", Color(0.9f, 0.85f, 0.65f));
-    }
-    // The stack stands behind the cab on the right, over the roof.
-    ModelPart(w, parent, "Exhaust", {v.width * 0.5f - 0.2f, cabTop - v.cabHeight * 0.4f + 0.5f, cabZ - 1.25f},
-         {0.18f, v.cabHeight + 1.0f, 0.18f}, kSteel, PrimitiveType::Cylinder, Vector3::zero, 0.7f);
-    ModelPart(w, parent, "FuelTank", {-(v.width * 0.5f + 0.05f), 0.75f, cabZ - 1.7f}, {0.55f, 1.1f, 0.55f}, kSteel,
-         PrimitiveType::Cylinder, {90, 0, 0}, 0.7f);
+    AddModelObjects(w, parent, *TruckModel(def));
 }
 
-void AddTankerLook(World& w, GameObject* parent) {
-    // Cylinders stand along Y: turned 90 degrees about X they lie along the trailer.
-    ModelPart(w, parent, "Tank", kTankCentre, {2.3f, kTankLength, 2.3f}, kTankSilver, PrimitiveType::Cylinder, {90, 0, 0},
-         0.8f);
-    ModelPart(w, parent, "TankFrame", {0, 0.45f, kTankCentre.z}, {1.2f, 0.3f, kTankLength}, kDarkSteel);
-    ModelPart(w, parent, "TankBand", kTankCentre, {2.36f, 0.3f, 2.36f}, Color(0.96f, 0.62f, 0.12f), PrimitiveType::Cylinder,
-         {90, 0, 0});
-}
+void AddTankerLook(World& w, GameObject* parent) { AddModelObjects(w, parent, *TankerModel()); }
 
 void AddWheelLooks(World& w, GameObject* parent, const VehicleSettings& settings) {
-    for (size_t i = 0; i < settings.wheels.size(); ++i) {
-        const WheelSettings& s = settings.wheels[i];
-        const std::string name = "Wheel" + std::to_string(i);
-        // The axle is the wheel's X: a cylinder standing along Y, turned onto its side.
-        GameObject* tyre = ModelPart(w, parent, name, {s.position.x, 0, s.position.z},
-                                {s.radius * 2, s.width, s.radius * 2}, kTyre, PrimitiveType::Cylinder, {0, 0, 90}, 0.05f);
-        ModelPart(w, tyre, "Hub", {0, 0, 0}, {s.radius * 1.1f, s.width * 1.06f, s.radius * 1.1f}, kSteel,
-             PrimitiveType::Cylinder, Vector3::zero, 0.5f);
+    VehicleModel plain;
+    for (const WheelSettings& s : settings.wheels) {
+        WheelStyle style;
+        style.radius = s.radius;
+        style.width = s.width;
+        style.left = s.position.x < 0;
+        plain.wheels.push_back(WheelParts(style));
     }
+    AddStaticWheels(w, parent, plain, settings);
+}
+
+void AddTruckWheelLooks(World& w, GameObject* parent, const VehicleDef& def) {
+    AddStaticWheels(w, parent, *TruckModel(def), def.physics);
+}
+
+void AddTankerWheelLooks(World& w, GameObject* parent) {
+    AddStaticWheels(w, parent, *TankerModel(), VehicleSettings::DefaultTanker());
 }
 
 GameObject* ModelPart(World& w, GameObject* parent, const std::string& name, Vector3 localPos, Vector3 size,
@@ -126,7 +154,8 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
         Box(&root, {0, 0.9f, 0.2f}, {v.width, 0.8f, v.length});
         const float cabZ = v.length * 0.5f - 1.5f;
         Box(&root, {0, 1.3f + v.cabHeight * 0.5f, cabZ}, {v.width, v.cabHeight, 2.2f});
-        AddTruckLook(w, &root, def);  // the wheels are drawn from the controller's wheel poses
+        AddTruckLook(w, &root, def);
+        AddWheelModel(root, *TruckModel(def));  // drawn at the controller's wheel poses
 
         root.AddComponentWith<VehicleController>([&](VehicleController& c) {
             c.Apply(def.physics);
@@ -141,6 +170,7 @@ PrefabRef MakeVehiclePrefab(const VehicleDef& def) {
         GameObject* engine = w.CreateGameObject("Engine", &root);
         engine->transform().SetLocalPosition({0, 1.0f, cabZ});
         engine->AddComponent<EngineSound>();
+        AddEffects(w, root, *TruckModel(def), def.physics);
 
         // The tanker rides with its king pin over the fifth wheel; the second
         // one waits behind it, switched off, for levels that couple two.
@@ -191,12 +221,12 @@ PrefabRef MakeDummyPrefab(const VehicleDef& def) {
         World& w = root.world();
         GameObject* model = w.CreateGameObject("Model", &root);
         AddTruckLook(w, model, def);
-        AddWheelLooks(w, model, def.physics);
+        AddTruckWheelLooks(w, model, def);
         model->SetActive(false);
         GameObject* tanker = w.CreateGameObject("Tanker", &root);
         tanker->transform().SetLocalPosition(TrailerSeat(def.trailerAttachPoint));
         AddTankerLook(w, tanker);
-        AddWheelLooks(w, tanker, VehicleSettings::DefaultTanker());
+        AddTankerWheelLooks(w, tanker);
     });
 }
 

@@ -32,13 +32,17 @@ Vector3 TrailerSeat(Vector3 attachPoint);
 GameObject* ModelPart(World& w, GameObject* parent, const std::string& name, Vector3 localPos, Vector3 size,
                       Color colour, PrimitiveType shape = PrimitiveType::Box, Vector3 euler = Vector3::zero,
                       float gloss = -1);
-/// The truck's body, cab, windscreen, grille, bumper, lights and exhaust stack, as children of `parent`.
+/// The truck's model (scenes/models/TruckModel), one child of `parent` per material.
 void AddTruckLook(World& w, GameObject* parent, const VehicleDef& def);
-/// The tanker's round tank on its frame, as children of `parent`.
+/// The tanker's model (scenes/models/TankerModel), one child of `parent` per material.
 void AddTankerLook(World& w, GameObject* parent);
-/// One "Wheel<n>" (tyre and hub) per wheel of `settings`, centred at axle height: for
-/// bodies without a VehicleController or Trailer, whose wheels the renderer does not draw.
+/// One "Wheel<n>" per wheel of `settings`, centred at axle height: for bodies without a
+/// VehicleController or Trailer, whose wheels the renderer does not draw. Plain steel rims.
 void AddWheelLooks(World& w, GameObject* parent, const VehicleSettings& settings);
+/// The same with the truck's own wheels (rims, twin rears).
+void AddTruckWheelLooks(World& w, GameObject* parent, const VehicleDef& def);
+/// The same with the tanker's wheels.
+void AddTankerWheelLooks(World& w, GameObject* parent);
 
 PrefabRef MakeVehiclePrefab(const VehicleDef& def);
 std::vector<PrefabRef> MakeVehiclePrefabs(const std::vector<VehicleDef>& defs);

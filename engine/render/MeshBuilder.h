@@ -64,6 +64,11 @@ public:
     MeshRef Build(std::string name) const;
 
 private:
+    /// Triangles already wound outward in their own frame, moved in through `placement`.
+    void Add(const std::vector<Vector3>& p, const std::vector<Vector3>& n, const std::vector<Vector2>& uv,
+             const std::vector<int>& t, const Matrix4x4& placement);
+    const Matrix4x4& Current() const;
+
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector2> uv_;
     std::vector<int> triangles_;

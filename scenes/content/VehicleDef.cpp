@@ -23,6 +23,27 @@ bool ReadColour(ObjectReader& r, std::string_view key, Color& out) {
     return true;
 }
 
+/// The model's optional look fields; the stock look for each one left out.
+void ReadVisualStyle(ObjectReader& c, VehicleVisualDef& v) {
+    if (c.Has("accentColour")) ReadColour(c, "accentColour", v.accentColour);
+    if (c.Has("rimColour")) ReadColour(c, "rimColour", v.rimColour);
+    std::string style;
+    if (c.String("cabStyle", style, false)) {
+        if (style == "cabOver")
+            v.cabStyle = CabStyle::CabOver;
+        else if (style == "longHood")
+            v.cabStyle = CabStyle::LongHood;
+        else
+            c.file().Error(c.PathOf("cabStyle"), "expected \"cabOver\" or \"longHood\", got \"" + style + "\"");
+    }
+    c.Bool("sleeper", v.sleeper, false);
+    c.Bool("roofFairing", v.roofFairing, false);
+    c.Int("stacks", v.stacks, false, 0, 2);
+    c.Bool("bullBar", v.bullBar, false);
+    c.Bool("lightBar", v.lightBar, false);
+    c.Bool("twinRears", v.twinRears, false);
+}
+
 void ReadPhysics(ObjectReader& parent, VehicleDef& v) {
     const json* j = parent.Field("physics", true);
     if (!j) return;
@@ -127,6 +148,7 @@ bool LoadVehicles(std::vector<VehicleDef>& out, ContentErrors& errors, const std
                     c.Float("length", v.visual.length, true, 3, 20);
                     c.Float("width", v.visual.width, true, 1, 5);
                     c.Float("cabHeight", v.visual.cabHeight, true, 0.5f, 5);
+                    ReadVisualStyle(c, v.visual);
                     c.Finish();
                 }
                 r.Finish();

@@ -19,12 +19,33 @@ struct VehicleStats {
 
 /// How the follow camera frames the vehicle (m): alone, with one trailer, with two.
 
-/// What the renderer draws: a body box with a cab box on it.
+/// The cab's shape: flat-fronted over the front axle, or behind a long bonnet.
+enum class CabStyle { CabOver, LongHood };
+
+/// What the renderer draws. `length`, `width` and `cabHeight` also size the colliders (a body box
+/// with a cab box on it); the rest only changes the model.
 struct VehicleVisualDef {
+    /// The chassis paint: fenders, side skirts, roof fairing, bumper ends.
     Color bodyColour{0.5f, 0.5f, 0.5f};
+    /// The cab's (and bonnet's) paint.
     Color cabColour{0.8f, 0.8f, 0.8f};
+    /// The stripe along the cab and the sun visor.
+    Color accentColour{0.9f, 0.9f, 0.9f};
+    Color rimColour{0.62f, 0.64f, 0.66f};
     /// m.
     float length = 7.6f, width = 2.5f, cabHeight = 1.4f;
+    CabStyle cabStyle = CabStyle::CabOver;
+    /// A sleeper box behind the seats (the cab fills its collider's length).
+    bool sleeper = false;
+    /// A wind deflector on the roof.
+    bool roofFairing = false;
+    /// Exhaust stacks behind the cab (0: the pipe ends under the chassis).
+    int stacks = 1;
+    bool bullBar = false;
+    /// Lamps along the roof's front edge.
+    bool lightBar = false;
+    /// Two tyres on each driven wheel.
+    bool twinRears = false;
 };
 
 struct VehicleDef {

@@ -135,8 +135,43 @@ VEHICLE_NAMES = [
 PRICES = [0, 2500, 5000, 8000, 12000, 16000, 21000, 27000, 34000, 42000, 50000, 60000]
 # Vehicles that open by a number of rewarded videos instead of a trial run (never vehicle 0).
 VIDEOS_TO_UNLOCK = {4: 3, 7: 4, 9: 5}
-COLOURS = ["#8a5a3c", "#c9a227", "#2f6d3a", "#5b3a29", "#b2331f", "#43536b",
-           "#7a7a7a", "#1f4fa8", "#d9822b", "#9ec9e0", "#6b1f1f", "#1a1a1a"]
+# Each truck's look: cab paint, chassis paint, stripe, rims, then its shape. Told apart at a
+# glance: cab style, sleeper and fairing, stacks, bars and twin rears all vary.
+LOOKS = [
+    # cab, body, accent, rim, style, sleeper, fairing, stacks, bullBar, lightBar, twinRears
+    ("#9a5b32", "#3b3b3d", "#d8c9a8", "#8c8f93", "cabOver", False, False, 1, False, False, False),
+    ("#d6a21e", "#2e2e30", "#1c1c1c", "#c9c9c9", "longHood", False, False, 2, True, False, True),
+    ("#2f7a3e", "#1f2a22", "#f2f2ee", "#d0d2d4", "cabOver", True, True, 1, False, False, False),
+    ("#d9742b", "#4a3526", "#2a2a2a", "#3a3a3a", "longHood", False, False, 1, True, True, True),
+    ("#b52a1c", "#d8d8d8", "#f2f2f2", "#e6e7ea", "longHood", True, False, 2, False, False, False),
+    ("#3d5a80", "#cfd3d8", "#e0a526", "#cfd3d8", "cabOver", True, True, 0, False, True, False),
+    ("#8d9196", "#1e1e20", "#c2261f", "#2a2a2a", "longHood", False, False, 2, True, True, True),
+    ("#1f4fa8", "#e8e8e8", "#f5f5f5", "#e6e7ea", "cabOver", True, True, 2, False, False, True),
+    ("#c98b3a", "#5a3c22", "#f0e2c0", "#b08a4a", "cabOver", True, False, 1, True, True, True),
+    ("#e9eef2", "#7fb3d1", "#1c6e9c", "#d8dde2", "cabOver", True, True, 1, False, True, False),
+    ("#7a1414", "#141414", "#d9b04a", "#e6e7ea", "longHood", True, True, 2, False, False, True),
+    ("#151515", "#151515", "#d4a93a", "#d4a93a", "longHood", True, False, 2, True, True, True),
+]
+
+
+def visual(i, f):
+    cab, body, accent, rim, style, sleeper, fairing, stacks, bull_bar, light_bar, twin = LOOKS[i]
+    return {
+        "bodyColour": body,
+        "cabColour": cab,
+        "accentColour": accent,
+        "rimColour": rim,
+        "length": round(7.6 + 0.4 * f, 2),
+        "width": 2.5,
+        "cabHeight": round(1.4 + 0.3 * f, 2),
+        "cabStyle": style,
+        "sleeper": sleeper,
+        "roofFairing": fairing,
+        "stacks": stacks,
+        "bullBar": bull_bar,
+        "lightBar": light_bar,
+        "twinRears": twin,
+    }
 
 
 def vehicles():
@@ -174,13 +209,7 @@ def vehicles():
                 "secondTrailerDistance": round(30 + 0.3 * i, 1), "secondTrailerHeight": round(10 + 0.1 * i, 1),
             },
             "trailerAttachPoint": [0, 0.6, -1.9],
-            "visual": {
-                "bodyColour": COLOURS[i],
-                "cabColour": COLOURS[(i + 5) % 12],
-                "length": round(7.6 + 0.4 * f, 2),
-                "width": 2.5,
-                "cabHeight": round(1.4 + 0.3 * f, 2),
-            },
+            "visual": visual(i, f),
         })
         out.append(entry)
     return {"vehicles": out}
