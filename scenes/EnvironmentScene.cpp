@@ -5,13 +5,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
 #include "game/common/SceneNames.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/content/ContentCache.h"
+#include "scenes/scenery/SceneryBuilder.h"
+#include "scenes/scenery/WorldModels.h"
 
 GameObject* BuildEnvironment(World& w, const std::string& name, const std::string& objectName,
                              EnvironmentTerrainRef& terrainOut) {
@@ -42,31 +43,33 @@ GameObject* BuildEnvironment(World& w, const std::string& name, const std::strin
     terrain->AddComponent<TerrainCollider>()->SetHeights(s.resolution, s.resolution, t.NormalisedHeights(), s.size);
 
     if (!t.bridges().empty()) {
+        // Colliders only: the decks and railings are drawn by the bridge model (scenery).
         GameObject* bridges = w.CreateGameObject("Bridges", root);
-        auto mat = std::make_shared<Material>("Bridge");
-        mat->SetColor("_Color", Color(0.45f, 0.4f, 0.35f));
         for (const BridgeBox& b : t.bridges()) {
             GameObject* go = w.CreateGameObject(b.deck ? "Deck" : "Rail", bridges);
             go->layer = ground;
             go->transform().SetPositionAndRotation(b.centre, b.rotation);
             go->AddComponentWith<BoxCollider>([&](BoxCollider& c) { c.SetSize(b.size); });
-            go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Box, b.size); });
-            go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
         }
     }
     if (!s.lakes.empty()) {
+        // One disc per lake, each drawn once; the front end shades the "Water" material as water.
         GameObject* water = w.CreateGameObject("Water", root);
         auto mat = std::make_shared<Material>("Water");
         mat->SetColor("_Color", Color(0.2f, 0.4f, 0.6f, 0.8f));
+        mat->SetFloat("_Glossiness", 0.9f);
         mat->renderQueue = 3000;
-        for (const LakeDef& lake : s.lakes) {
+        const std::vector<SceneryPart>& discs = LakeParts(env.terrain);
+        for (size_t i = 0; i < s.lakes.size() && i < discs.size(); ++i) {
+            const LakeDef& lake = s.lakes[i];
             GameObject* go = w.CreateGameObject("Lake", water);
             go->transform().SetPosition({lake.centre.x, s.waterLevel, lake.centre.y});
-            go->AddComponentWith<MeshFilter>([&](MeshFilter& f) {
-                f.sharedMesh = Mesh::Primitive(PrimitiveType::Plane, {lake.radius * 2 + 20, 0, lake.radius * 2 + 20});
-            });
-            go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+            go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = discs[i].mesh; });
+            MeshRenderer* r = go->AddComponent<MeshRenderer>();
+            r->SetSharedMaterial(mat);
+            r->shadowCastingMode = ShadowCastingMode::Off;
         }
     }
+    BuildScenery(w, root, env.terrain);
     return root;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/cameras/SmoothFollow_CE.h"
 #include "game/common/SceneNames.h"
@@ -25,6 +26,8 @@
 #include "game/level_play/route/Checkpoint.h"
 #include "game/level_play/route/CheckpointController.h"
 #include "game/saved_progress/PrefsManager.h"
+#include "game/scenery/Spinner.h"
+#include "game/scenery/SwingIn.h"
 #include "scenes/CameraRigPrefab.h"
 #include "scenes/EnvironmentNavMesh.h"
 #include "scenes/LevelContent.h"
@@ -32,6 +35,11 @@
 #include "scenes/ParkingCourse.h"
 #include "scenes/VehiclePrefabs.h"
 #include "scenes/content/ContentCache.h"
+#include "scenes/pieces/Confetti.h"
+#include "scenes/pieces/PieceKit.h"
+#include "scenes/pieces/RouteModels.h"
+#include "scenes/pieces/StationModels.h"
+#include "sdk/minimap/MapItem.h"
 #include "sdk/minimap/MiniMap.h"
 #include "sdk/vehicle/MobileInputManager.h"
 
@@ -54,21 +62,40 @@ GameObject* Coin(World& w, GameObject* parent, int n, const EnvironmentTerrain& 
     if (!p.hasY) v.at.position.y = 0;
     GameObject* go = Volume(w, parent, Numbered("coin", n), Tags::Coin, t, v);
     if (!p.hasY) go->transform().SetPosition(go->transform().position() + Vector3{0, 0.5f, 0});
+    // The disc turns on a child: the trigger stays as the level put it.
+    GameObject* spin = pieces::DrawChild(w, go, "Spin", pieces::RouteModels::Get().coin);
+    spin->AddComponent<Spinner>();
     return go;
 }
 
-/// A coloured shape for the renderer (no collider), placed in its parent's space.
-GameObject* Prop(World& w, GameObject* parent, const std::string& name, Vector3 localPos, PrimitiveType shape,
-                 Vector3 size, Color colour) {
-    GameObject* go = w.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(localPos);
-    go->AddComponentWith<MeshFilter>([&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(shape, size); });
-    auto mat = std::make_shared<Material>(name);
-    mat->SetColor("_Color", colour);
-    if (colour.a < 1) mat->renderQueue = 3000;  // see-through ground markings
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+const Color kFillRing{0.25f, 1.0f, 0.4f, 1};
+const Color kPickupRing{0.3f, 0.6f, 1.0f, 1};
+const Color kDropoffRing{1.0f, 0.35f, 0.3f, 1};
+const Color kFinishRing{1.0f, 0.8f, 0.15f, 1};
+
+/// A ring of light on the floor of volume `v`, on a new child `name` of its object `volume`.
+GameObject* ZoneRing(World& w, GameObject* volume, const char* name, const LevelVolume& v, const char* ring,
+                     Color colour) {
+    GameObject* go = pieces::DrawChild(w, volume, name, pieces::GroundRing(ring, colour),
+                                       {0, -v.size.y * 0.5f + 0.05f, 0}, 0, false);
+    go->transform().SetLocalScale({v.size.x, 1, v.size.z});
     return go;
 }
+
+/// A mini-map icon on `go` (the screens draw `icon` by name).
+MapItem* Icon(GameObject* go, const char* icon, Color colour) {
+    return go->AddComponentWith<MapItem>([&](MapItem& m) {
+        m.icon = icon;
+        m.color = colour;
+        m.size = 26;
+        m.clampToBorder = true;
+        m.sortOrder = 1;
+    });
+}
+
+const Color kStationIcon{0.25f, 0.65f, 1.0f, 1};
+const Color kCheckpointIcon{1.0f, 0.8f, 0.1f, 1};
+const Color kDestinationIcon{0.3f, 0.9f, 0.35f, 1};
 
 /// A refinery station "Station NN": the component on its child named after it, with the
 /// zone under that (the zone is destroyed when its ring fills), the parking marker, the station's camera
@@ -82,24 +109,31 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
     GameObject* sequence = w.CreateGameObject(park ? "OilRefainery" : "OilParkRefainery", station);
     GameObject* zone = Volume(w, sequence, park ? "ParkZone" : "FuelParkZone", park ? kStationPark : kStationFuelPark,
                               t, s.zone);
-    Prop(w, zone, "ZoneMarker", {0, -s.zone.size.y * 0.5f + 0.05f, 0}, PrimitiveType::Cylinder,
-         {s.zone.size.x, 0.1f, s.zone.size.z}, Color(0.2f, 0.8f, 0.3f, 0.6f));
+    ZoneRing(w, zone, "ZoneMarker", s.zone, "FillRing", kFillRing);
     GameObject* position = Marker(w, station, "position", t, s.position, kMarkerHeight);
+    // Shown on the map while the station still has work to do: the component's object goes off when done.
+    Icon(sequence, "map-station", kStationIcon);
 
-    // Props in the station's own frame (it faces along the road): the building stands to
-    // the truck's right, the arm swings from it over the tanker.
+    // In the station's own frame (it faces along the road): the plant stands to the truck's right,
+    // the arm swings from its column over the tanker.
+    const pieces::StationModels& look = pieces::StationModels::Get();
     const Vector3 right = Vector3::right;
     const Vector3 forward = Vector3::forward;
-    Prop(w, station, "StationBuilding", right * 5.5f + Vector3{0, 3, 0}, PrimitiveType::Box, {3, 6, 8},
-         Color(0.55f, 0.55f, 0.6f));
-    GameObject* arm = Prop(w, station, "FillingArm", right * 2.8f + Vector3{0, 4.5f, 0} - forward * 4.0f,
-                           PrimitiveType::Box, {4.0f, 0.4f, 0.4f}, Color(0.9f, 0.6f, 0.1f));
+    pieces::DrawChild(w, station, "StationBuilding", look.plant);
+    GameObject* arm = pieces::DrawChild(w, station, "FillingArm", look.arm, pieces::kArmPivot);
+    // It comes round from along the road to over the tanker each time it is shown.
+    arm->AddComponentWith<SwingIn>([](SwingIn& sw) {
+        sw.fromEuler = {0, -90, 0};
+        sw.seconds = 2.0f;
+    });
     arm->SetActive(false);
-    GameObject* effect = Prop(w, station, "Effect", Vector3{0, 3.6f, 0} - forward * 4.0f, PrimitiveType::Cylinder,
-                              {0.5f, 1.2f, 0.5f}, Color(0.15f, 0.12f, 0.1f));
+    GameObject* effect = pieces::DrawChild(w, station, "Effect", look.oilStream, pieces::kNozzle);
     effect->SetActive(false);
-    GameObject* arrow = Prop(w, station, "Arrow", Vector3{0, 7.0f, 0} - forward * 4.0f, PrimitiveType::Box,
-                             {0.6f, 1.6f, 0.6f}, Color(1.0f, 0.8f, 0.1f));
+    GameObject* arrow = w.CreateGameObject("Arrow", station);
+    arrow->transform().SetLocalPosition(Vector3{0, 7.0f, 0} - forward * 4.0f);
+    pieces::DrawChild(w, arrow, "Spin", look.arrow)->AddComponentWith<Spinner>([](Spinner& sp) {
+        sp.degreesPerSecond = 90;
+    });
     arrow->SetActive(false);
 
     // Looks at the tanker from ahead and to the left, above the cab.
@@ -127,14 +161,14 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
         sequence->AddComponentWith<OilRefainery>([&](OilRefainery& r) { r.Configure(s, parts); });
         return station;
     }
-    GameObject* oldMesh = Prop(w, station, "OldMesh", right * 5.5f + Vector3{0, 6.5f, 0}, PrimitiveType::Box,
-                               {3.2f, 1, 8.2f}, Color(0.5f, 0.3f, 0.25f));
+    // The canopy over the filling place, worn before and done up after.
+    const Vector3 canopy{2.0f, 6.35f, -4.0f};
+    GameObject* oldMesh = pieces::DrawChild(w, station, "OldMesh", look.canopyOld, canopy);
     oldMesh->SetActive(false);
-    GameObject* newMesh = Prop(w, station, "NewMesh", right * 5.5f + Vector3{0, 6.5f, 0}, PrimitiveType::Box,
-                               {3.2f, 1, 8.2f}, Color(0.25f, 0.6f, 0.35f));
+    GameObject* newMesh = pieces::DrawChild(w, station, "NewMesh", look.canopyNew, canopy);
     newMesh->SetActive(false);
-    GameObject* patrol = Prop(w, station, "PatrolImage", right * 3.8f + Vector3{0, 4, 0} + forward * 3.0f,
-                              PrimitiveType::Box, {0.2f, 2.0f, 3.0f}, Color(0.95f, 0.3f, 0.2f));
+    GameObject* patrol = pieces::DrawChild(w, station, "PatrolImage", look.patrolSign,
+                                           right * 3.8f + Vector3{0, 4, 0} + forward * 3.0f);
     patrol->SetActive(false);
     parts.oldmesh = oldMesh;
     parts.newmesh = newMesh;
@@ -144,19 +178,22 @@ GameObject* Station(World& w, GameObject* root, int n, const EnvironmentTerrain&
 }
 
 /// A passenger zone: an untagged trigger volume (the zones react to the player) whose
-/// first child is its marker on the ground.
+/// first child is its ring on the ground; a bus shelter stands beside it, on the level's root
+/// so it stays when the zone goes.
 GameObject* PassengerZone(World& w, GameObject* root, const char* name, const EnvironmentTerrain& t,
-                          const LevelVolume& v, Color colour) {
+                          const LevelVolume& v, const char* ring, Color colour) {
     GameObject* zone = Volume(w, root, name, "Untagged", t, v);
-    Prop(w, zone, "Marker", {0, -v.size.y * 0.5f + 0.05f, 0}, PrimitiveType::Cylinder, {v.size.x, 0.1f, v.size.z},
-         colour);
+    ZoneRing(w, zone, "Marker", v, ring, colour);
+    GameObject* stop = Marker(w, root, std::string(name) + "Stop", t, v.at, 0);
+    stop->transform().SetPosition(stop->transform().TransformPoint({v.size.x * 0.5f + 1.8f, 0, 0}));
+    pieces::Draw(w, stop, pieces::RouteModels::Get().shelter);
     return zone;
 }
 
-/// Someone standing at `p`: a capsule on the ground.
+/// Someone standing at `p`.
 GameObject* Person(World& w, GameObject* parent, const char* name, const EnvironmentTerrain& t, const LevelPlacement& p) {
     GameObject* go = Marker(w, parent, name, t, p, 0);
-    Prop(w, go, "Body", {0, 0.9f, 0}, PrimitiveType::Capsule, {0.6f, 1.8f, 0.6f}, Color(0.2f, 0.35f, 0.75f));
+    pieces::DrawChild(w, go, "Body", pieces::RouteModels::Get().person);
     return go;
 }
 
@@ -193,12 +230,22 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
     }
     if (def.finish) {
         c->finish = Volume(w, root, "Finish", Tags::Finish, t, *def.finish);
-        // The trigger switches off the second child (the marker) on arrival.
-        w.CreateGameObject("FinishEffect", c->finish);
-        GameObject* mark = w.CreateGameObject("FinishMarker", c->finish);
-        mark->AddComponentWith<MeshFilter>(
-            [&](MeshFilter& f) { f.sharedMesh = Mesh::Primitive(PrimitiveType::Cylinder, {def.finish->size.x, 0.1f, def.finish->size.z}); });
-        mark->AddComponent<MeshRenderer>();
+        // The first child throws the confetti when the level completes; the trigger switches off the
+        // second (the ring) on arrival.
+        GameObject* confetti = w.CreateGameObject("FinishEffect", c->finish);
+        confetti->transform().SetLocalPosition({0, -def.finish->size.y * 0.5f + 1.0f, 0});
+        pieces::AddConfetti(confetti, 3.0f);
+        confetti->SetActive(false);
+        ZoneRing(w, c->finish, "FinishMarker", *def.finish, "FinishRing", kFinishRing);
+        Icon(c->finish, "map-destination", kDestinationIcon);
+        // The depot stands round the trigger from the start, the way in facing where the truck comes from.
+        GameObject* depot = Marker(w, root, "Depot", t, def.finish->at, 0);
+        Vector3 from = c->playerposition->transform().position();
+        if (!def.checkpoints.empty()) from = Grounded(t, def.checkpoints.back(), 0);
+        Vector3 way = depot->transform().position() - from;
+        way.y = 0;
+        if (way.sqrMagnitude() > 1) depot->transform().SetRotation(Quaternion::LookRotation(way));
+        pieces::Draw(w, depot, pieces::RouteModels::Get().depot);
     }
     for (size_t i = 0; i < def.stations.size(); ++i)
         c->stations.push_back(Station(w, root, int(i) + 1, t, def.stations[i], refs));
@@ -208,7 +255,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         GameObject* arrived = Person(w, root, "PassengerArrived", t, {ride.dropoff.at.position, false, 0});
         arrived->SetActive(false);
         c->passengerDropoff =
-            PassengerZone(w, root, "PassengerDropoff", t, ride.dropoff, Color(0.9f, 0.3f, 0.3f, 0.6f));
+            PassengerZone(w, root, "PassengerDropoff", t, ride.dropoff, "DropoffRing", kDropoffRing);
         c->passengerDropoff->AddComponentWith<ContinueEnd>([&](ContinueEnd& e) {
             e.continueImage = refs.passengerRing;
             e.fade = refs.fadeImage;
@@ -217,7 +264,7 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         // The drop-off appears once the passenger is aboard.
         c->passengerDropoff->SetActive(false);
         c->passengerPickup =
-            PassengerZone(w, root, "PassengerPickup", t, ride.pickup, Color(0.3f, 0.5f, 0.95f, 0.6f));
+            PassengerZone(w, root, "PassengerPickup", t, ride.pickup, "PickupRing", kPickupRing);
         c->passengerPickup->AddComponentWith<Continue>([&](Continue& k) {
             k.continueImage = refs.passengerRing;
             k.FadeImage = refs.fadeImage;
@@ -240,6 +287,8 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
                     b.SetIsTrigger(true);
                 });
             }
+            pieces::DrawChild(w, cp, "Gate", pieces::RouteModels::Get().gate);
+            Icon(cp, "map-checkpoint", kCheckpointIcon);
             list.push_back(cp->AddComponent<Checkpoint>());
             // The controller switches on the current checkpoint only.
             cp->SetActive(false);
@@ -254,6 +303,18 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
                 if (def.stations[i].isCompleteLevel && !def.stations[i].isOilRefinery)
                     finalPoint = &c->stations[i]->transform().GetChild(0)->gameObject();
         if (!finalPoint && c->passengerPickup) finalPoint = c->passengerPickup;
+        // Each gate's arrow points on to what follows it.
+        for (size_t i = 0; i < c->checkpoints.size(); ++i) {
+            GameObject* cp = c->checkpoints[i].get();
+            const GameObject* next = i + 1 < c->checkpoints.size() ? c->checkpoints[i + 1].get() : finalPoint;
+            Vector3 way = next ? next->transform().position() - cp->transform().position() : cp->transform().forward();
+            way.y = 0;
+            GameObject* arrow = pieces::DrawChild(w, cp, "Arrow", pieces::RouteModels::Get().gateArrow, {0, 7.6f, 0});
+            if (way.sqrMagnitude() > 1e-4f) arrow->transform().SetRotation(Quaternion::LookRotation(way));
+        }
+        // The controller shows the last point's icon when the chain is done.
+        if (finalPoint)
+            if (MapItem* item = finalPoint->GetComponent<MapItem>()) item->SetEnabled(false);
         chain->AddComponentWith<CheckpointController>([&](CheckpointController& cc) {
             cc.CheckpointsList = list;
             cc.FinalPoint = finalPoint;
@@ -269,7 +330,10 @@ GameObject* BuildLevelContent(World& w, const LevelDef& def, const EnvironmentTe
         GameObject* rings = w.CreateGameObject("Rings", root);
         for (size_t i = 0; i < def.rings.size(); ++i) {
             LevelVolume v{def.rings[i], {7, 6, 7}};
-            Volume(w, rings, Numbered("CheckPoint", int(i) + 1), Tags::CheckPoint, t, v);
+            GameObject* ring = Volume(w, rings, Numbered("CheckPoint", int(i) + 1), Tags::CheckPoint, t, v);
+            // Turning slowly, so it shows its hoop from any road that leads to it.
+            pieces::DrawChild(w, ring, "Ring", pieces::RouteModels::Get().bonusRing)
+                ->AddComponentWith<Spinner>([](Spinner& sp) { sp.degreesPerSecond = 45; });
         }
     }
     for (size_t i = 0; i < def.water.size(); ++i) Volume(w, root, Numbered("Water", int(i) + 1), Tags::Water, t, def.water[i]);

@@ -6,7 +6,9 @@
 //
 // Cost: environments are made once per process (ContentCache), a navigation
 // mesh only when its environment is switched on, and vehicles are templates
-// (instantiated when spawned), so a load is a few milliseconds of objects.
+// (instantiated when spawned), so a load is a few milliseconds of objects. The
+// pieces' models (stations, gates, coins, the depot) are made once per process
+// too and shared by every piece of a kind (scenes/pieces/).
 
 #include <vector>
 

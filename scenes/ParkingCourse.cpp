@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -29,6 +31,7 @@
 #include "scenes/ScreenWidgets.h"
 #include "scenes/content/EnvironmentDef.h"
 #include "scenes/content/LevelDef.h"
+#include "scenes/pieces/Confetti.h"
 #include "sdk/constraints/LookAtConstraint.h"
 #include "sdk/nav/PathFollower.h"
 
@@ -44,92 +47,22 @@ constexpr float kFillLift = 0.03f, kLineLift = 0.05f, kArrowLift = 0.07f;
 
 const Color kWhitePaint{0.95f, 0.95f, 0.92f, 0.92f};
 const Color kYellowPaint{1.0f, 0.82f, 0.12f, 0.92f};
-const Color kBayFill{0.25f, 0.6f, 1.0f, 0.16f};
+const Color kBayFill{0.25f, 0.6f, 1.0f, 0.3f};
 
 // ---- meshes ----
 
-/// Triangles with their own normals, quads turned to face `outward`.
-struct MeshBuilder {
-    std::vector<Vector3> v, n;
-    std::vector<int> t;
-
-    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward) {
-        Vector3 normal = Vector3::Cross(b - a, c - a);
-        if (Vector3::Dot(normal, outward) < 0) {
-            std::swap(b, d);
-            normal = -normal;
-        }
-        normal = normal.sqrMagnitude() > 0 ? normal.normalized() : outward;
-        const int base = int(v.size());
-        for (Vector3 p : {a, b, c, d}) {
-            v.push_back(p);
-            n.push_back(normal);
-        }
-        t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+/// `outline` ((z, y) pairs about their middle) grown by `by` away from its middle: a sleeve a hair proud of it.
+std::vector<Vector2> Inflated(const std::vector<Vector2>& outline, float by) {
+    Vector2 mid{0, 0};
+    for (Vector2 p : outline) mid = mid + p * (1.0f / float(outline.size()));
+    std::vector<Vector2> out;
+    for (Vector2 p : outline) {
+        Vector2 away = p - mid;
+        away = away.sqrMagnitude() > 0 ? away.normalized() : Vector2{0, 1};
+        out.push_back(p + away * by);
     }
-    void Box(Vector3 centre, Vector3 size) {
-        const Vector3 h = size * 0.5f;
-        auto p = [&](float x, float y, float z) { return centre + Vector3{x * h.x, y * h.y, z * h.z}; };
-        Quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), Vector3::up);
-        Quad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1), Vector3::down);
-        Quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), Vector3::right);
-        Quad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), Vector3::left);
-        Quad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), Vector3::forward);
-        Quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), Vector3::back);
-    }
-    /// An upright frustum from radius r0 at y0 to r1 at y1, smooth sides, capped on top.
-    void Frustum(float r0, float y0, float r1, float y1, int segments) {
-        const float slope = (r0 - r1) / std::max(1e-4f, y1 - y0);
-        for (int i = 0; i < segments; ++i) {
-            const float a0 = 2 * Mathf::PI * float(i) / float(segments);
-            const float a1 = 2 * Mathf::PI * float(i + 1) / float(segments);
-            const Vector3 d0{std::sin(a0), 0, std::cos(a0)}, d1{std::sin(a1), 0, std::cos(a1)};
-            const int base = int(v.size());
-            v.insert(v.end(), {d0 * r0 + Vector3{0, y0, 0}, d0 * r1 + Vector3{0, y1, 0}, d1 * r1 + Vector3{0, y1, 0},
-                               d1 * r0 + Vector3{0, y0, 0}});
-            const Vector3 n0 = (d0 + Vector3{0, slope, 0}).normalized(), n1 = (d1 + Vector3{0, slope, 0}).normalized();
-            n.insert(n.end(), {n0, n0, n1, n1});
-            // Outward: (d0 at the bottom, d0 at the top, d1 at the top) turns clockwise seen from outside.
-            t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-            const int top = int(v.size());
-            v.insert(v.end(), {Vector3{0, y1, 0}, d1 * r1 + Vector3{0, y1, 0}, d0 * r1 + Vector3{0, y1, 0}});
-            n.insert(n.end(), {Vector3::up, Vector3::up, Vector3::up});
-            t.insert(t.end(), {top, top + 2, top + 1});
-        }
-    }
-    /// The cross-section `profile` (points across z, up y) pushed out along x from x0 to x1, grown by `inflate`.
-    void Extrude(const std::vector<Vector2>& profile, float x0, float x1, float inflate) {
-        std::vector<Vector3> ring;
-        Vector2 mid{0, 0};
-        for (Vector2 p : profile) mid = mid + p * (1.0f / float(profile.size()));
-        for (Vector2 p : profile) {
-            Vector2 out = p - mid;
-            out = out.sqrMagnitude() > 0 ? out.normalized() : Vector2{0, 1};
-            ring.push_back({0, p.y + out.y * inflate, p.x + out.x * inflate});
-        }
-        const size_t k = ring.size();
-        for (size_t i = 0; i < k; ++i) {
-            const Vector3 a = ring[i], b = ring[(i + 1) % k];
-            const Vector3 edgeMid = (a + b) * 0.5f;
-            const Vector3 out = edgeMid - Vector3{0, mid.y, mid.x};
-            Quad(a + Vector3{x0, 0, 0}, b + Vector3{x0, 0, 0}, b + Vector3{x1, 0, 0}, a + Vector3{x1, 0, 0},
-                 Vector3{0, out.y, out.z});
-        }
-        // End caps as fans (the profiles are convex).
-        for (float x : {x0, x1}) {
-            const Vector3 facing = x == x0 ? Vector3::left : Vector3::right;
-            for (size_t i = 1; i + 1 < k; ++i)
-                Quad(ring[0] + Vector3{x, 0, 0}, ring[i] + Vector3{x, 0, 0}, ring[i + 1] + Vector3{x, 0, 0},
-                     ring[i + 1] + Vector3{x, 0, 0}, facing);
-        }
-    }
-    MeshRef Build(const std::string& name) const {
-        std::string error;
-        MeshRef mesh = Mesh::Custom(name, v, t, error);
-        if (mesh) mesh->normals = n;
-        return mesh;
-    }
-};
+    return out;
+}
 
 /// The fixed shapes of the hurdles, made once and shared by every course.
 struct HurdleMeshes {
@@ -172,12 +105,13 @@ private:
         HurdleMeshes m;
         const float coneH = FootprintOf(HurdleKind::Cone).size.y;
         MeshBuilder body;
-        body.Frustum(0.2f, 0.04f, 0.035f, coneH, 16);
+        body.Cylinder({0, 0.04f, 0}, {0, coneH, 0}, 0.2f, 0.035f, 20);
         m.coneBody = body.Build("ConeBody");
-        // The reflective band: a ring of the cone's own slope, a hair proud of it.
+        // The reflective bands: rings of the cone's own slope, a hair proud of it.
         MeshBuilder band;
         const auto radiusAt = [&](float y) { return 0.2f + (0.035f - 0.2f) * (y - 0.04f) / (coneH - 0.04f); };
-        band.Frustum(radiusAt(0.34f) + 0.008f, 0.34f, radiusAt(0.5f) + 0.008f, 0.5f, 16);
+        for (auto [y0, y1] : {std::pair{0.22f, 0.32f}, std::pair{0.4f, 0.5f}})
+            band.Cylinder({0, y0, 0}, {0, y1, 0}, radiusAt(y0) + 0.008f, radiusAt(y1) + 0.008f, 20, false);
         m.coneBand = band.Build("ConeBand");
 
         const Vector3 b = FootprintOf(HurdleKind::Barrier).size;
@@ -186,12 +120,12 @@ private:
         const std::vector<Vector2> jersey{{-hz, 0},          {hz, 0},           {hz, 0.08f},          {hz * 0.66f, 0.3f},
                                           {hz * 0.3f, b.y},  {-hz * 0.3f, b.y}, {-hz * 0.66f, 0.3f}, {-hz, 0.08f}};
         MeshBuilder barrier;
-        barrier.Extrude(jersey, -b.x * 0.5f, b.x * 0.5f, 0);
+        barrier.Extrude(jersey, -b.x * 0.5f, b.x * 0.5f);
         m.barrierBody = barrier.Build("BarrierBody");
         MeshBuilder stripes;
         for (int i = 0; i < 3; ++i) {
             const float x0 = -b.x * 0.5f + b.x * (0.0f + 0.4f * float(i));
-            stripes.Extrude(jersey, x0, x0 + b.x * 0.2f, 0.012f);
+            stripes.Extrude(Inflated(jersey, 0.012f), x0, x0 + b.x * 0.2f);
         }
         m.barrierStripes = stripes.Build("BarrierStripes");
 
@@ -270,19 +204,12 @@ GameObject* Chevrons(World& w, GameObject* spot, const EnvironmentTerrain& t, co
     return go;
 }
 
+/// The celebration over the bay, off until the truck is parked.
 GameObject* Confetti(World& w, GameObject* spot, const LevelParkingSpotDef& bay) {
     GameObject* go = w.CreateGameObject("confetti", spot);
-    go->transform().SetLocalPosition({0, 3.5f, bay.length * 0.15f});
-    const Color colours[] = {{0.95f, 0.2f, 0.25f, 1}, {1.0f, 0.8f, 0.1f, 1}, {0.2f, 0.75f, 0.35f, 1},
-                             {0.25f, 0.5f, 1.0f, 1},  {0.9f, 0.35f, 0.9f, 1}, {1, 1, 1, 1}};
-    const MeshRef bit = Shape(PrimitiveType::Box, {0.22f, 0.02f, 0.14f});
-    std::vector<MaterialRef> mats;
-    for (const Color& c : colours) {
-        mats.push_back(Paint("Confetti", c));
-        mats.back()->shader = "Unlit/Color";  // bright from every side as they spin
-    }
-    for (int i = 0; i < 48; ++i) Part(w, go, "Bit", bit, mats[size_t(i) % mats.size()]);
-    go->AddComponent<ConfettiBurst>();
+    // Above a cab, so the truck parked under it does not hide the fountain.
+    go->transform().SetLocalPosition({0, 4.5f, bay.length * 0.15f});
+    pieces::AddConfetti(go, std::min(bay.width, bay.length) * 0.3f);
     go->SetActive(false);
     return go;
 }
@@ -303,6 +230,15 @@ void Bay(World& w, GameObject* root, const EnvironmentTerrain& t, const LevelPar
     Drape end{t, spot->transform(), bay.at.hasY, {}};
     end.Strip(-hw - kLine * 0.5f, hl, hw + kLine * 0.5f, hl, kLine * 2, kLineLift + 0.005f);
     Part(w, spot, "BayEndLine", end.mesh.Build("BayEndLine"), Paint("BayEndLine", kYellowPaint));
+    // A "P" painted beyond the middle, upright for the driver coming in.
+    Drape letter{t, spot->transform(), bay.at.hasY, {}};
+    const float size = std::min(bay.width * 0.45f, hl * 0.6f), z0 = hl * 0.12f, stroke = size * 0.14f;
+    const float left = -size * 0.28f, right = size * 0.28f, top = z0 + size, mid = z0 + size * 0.5f;
+    letter.Strip(left, z0, left, top + stroke * 0.5f, stroke, kLineLift);
+    letter.Strip(left, top, right, top, stroke, kLineLift);
+    letter.Strip(left, mid, right, mid, stroke, kLineLift);
+    letter.Strip(right, top + stroke * 0.5f, right, mid - stroke * 0.5f, stroke, kLineLift);
+    Part(w, spot, "BayLetter", letter.mesh.Build("BayLetter"), Paint("BayLetter", kWhitePaint));
 
     GameObject* arrows = Chevrons(w, spot, t, bay);
     GameObject* confetti = Confetti(w, spot, bay);
@@ -327,6 +263,13 @@ void Bay(World& w, GameObject* root, const EnvironmentTerrain& t, const LevelPar
 
 // ---- hurdles ----
 
+/// `m` with `share` of its own colour as light: road paint that still reads on its shaded side.
+MaterialRef Lit(MaterialRef m, float share) {
+    const Color c = m->color();
+    m->SetColor("_EmissionColor", {c.r * share, c.g * share, c.b * share, 1});
+    return m;
+}
+
 /// Painted steel: a little of its own colour on the shaded sides, so a wall of them still reads as containers.
 MaterialRef Container(const std::string& name, Color c) {
     MaterialRef m = Paint(name, c, 0.25f);
@@ -337,8 +280,8 @@ MaterialRef Container(const std::string& name, Color c) {
 /// The materials of one course's hurdles, shared among them (the blinker paints a copy).
 struct HurdleKit {
     MaterialRef orange = Paint("ConeOrange", {1.0f, 0.42f, 0.05f, 1}, 0.3f);
-    MaterialRef white = Paint("HurdleWhite", {0.95f, 0.95f, 0.95f, 1}, 0.2f);
-    MaterialRef red = Paint("HurdleRed", {0.85f, 0.12f, 0.1f, 1}, 0.2f);
+    MaterialRef white = Lit(Paint("HurdleWhite", {0.95f, 0.95f, 0.95f, 1}, 0.2f), 0.25f);
+    MaterialRef red = Lit(Paint("HurdleRed", {0.85f, 0.12f, 0.1f, 1}, 0.2f), 0.25f);
     MaterialRef black = Paint("HurdleBlack", {0.08f, 0.08f, 0.09f, 1});
     MaterialRef yellow = Paint("BollardYellow", {1.0f, 0.78f, 0.05f, 1}, 0.4f);
     MaterialRef glass = Paint("CarGlass", {0.12f, 0.16f, 0.22f, 1}, 0.8f);

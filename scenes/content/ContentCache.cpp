@@ -240,6 +240,20 @@ LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors*
     return PlainDrive(mode, LoadEnvironmentCached(rules.environment));
 }
 
+std::vector<LevelDef> LevelsOnEnvironment(const std::string& name) {
+    std::vector<LevelDef> out;
+    for (const GameMode mode : {GameMode::Challange, GameMode::Parking, GameMode::Free}) {
+        const ModeRules& rules = RulesOf(mode);
+        for (int n = 1; n <= rules.levelCount; ++n) {
+            LevelDef level;
+            ContentErrors ignored;
+            if (LoadLevelCached(ModeName(mode), n, level, ignored) && level.environment == name)
+                out.push_back(std::move(level));
+        }
+    }
+    return out;
+}
+
 std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errorsOut) {
     ContentErrors errors;
     const auto cached = FromCache(CachedVehicles(), "vehicles.json", errors,

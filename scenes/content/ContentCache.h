@@ -40,6 +40,10 @@ NavMeshBuildSettings TruckNavSettings();
 LoadedEnvironment LoadEnvironmentCached(const std::string& name);
 /// Level `number` of `mode`, or its fallback. `errors` receives what was wrong (also logged).
 LevelDef LoadLevelOrFallback(const std::string& mode, int number, ContentErrors* errors = nullptr);
+/// Every level of every mode whose file loads and stands in environment `name` ("offroad", "parking"), in
+/// list order (objective, parking, free roam); from the cache, and quiet: a file that does not load is left
+/// out here and reported where the scene loads it.
+std::vector<LevelDef> LevelsOnEnvironment(const std::string& name);
 /// Every vehicle, or twelve stock trucks when vehicles.json does not load.
 std::vector<VehicleDef> LoadVehiclesOrFallback(ContentErrors* errors = nullptr);
 /// The coin store's offers, or 1 video for 500, 3 for 2,000 and 5 for 4,000 coins when store.json does not load.

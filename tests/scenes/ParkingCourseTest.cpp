@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "game/common/ShowObject.h"
@@ -220,10 +221,10 @@ TEST_F(ParkingCourseTest, ArrivingInTheBuiltBayFreezesTheTruckAndShowsTheWinFour
     EXPECT_TRUE(handler->confetti->activeSelf());
     EXPECT_TRUE(cameras.parkingEndCamera->activeSelf());
     w.RunFor(0.5);
-    float highest = 0;
-    for (int i = 0; i < handler->confetti->transform().childCount(); ++i)
-        highest = std::max(highest, handler->confetti->transform().GetChild(i)->localPosition().y);
-    EXPECT_GT(highest, 1.0f) << "the confetti bursts up";
+    const ParticleSystem* confetti = handler->confetti->GetComponent<ParticleSystem>();
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_TRUE(confetti->isEmitting());
+    EXPECT_GT(confetti->particleCount(), 10) << "the confetti bursts out";
     EXPECT_FALSE(driveCamera->activeSelf());
     ASSERT_TRUE(w.RunUntil([&] { return ui->levelComplete; }, FramesIn(6)));
     EXPECT_NEAR(w.time().time() - arrived, 4, 0.1);

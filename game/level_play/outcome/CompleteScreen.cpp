@@ -1,6 +1,7 @@
 #include "game/level_play/outcome/CompleteScreen.h"
 
 #include "game/analytics/AnalyticsEvents.h"
+#include "game/common/SceneNames.h"
 #include "game/common/ShowObject.h"
 #include "game/level_play/LevelManger.h"
 #include "game/level_play/LevelProperties.h"
@@ -11,8 +12,32 @@
 #include "game/saved_progress/Data.h"
 #include "game/saved_progress/PrefsManager.h"
 
+namespace {
+
+/// The confetti of the played objective level's destination ("FinishEffect" on its Finish volume), if it has one.
+GameObject* DestinationConfetti() {
+    LevelManger* manager = LevelManger::instance.get();
+    if (!manager || PrefsManager::Mode() != GameMode::Challange) return nullptr;
+    const int index = PrefsManager::GetCurrentLevel() - 1;
+    if (index < 0 || index >= static_cast<int>(manager->AllLevelContent.size())) return nullptr;
+    GameObject* content = manager->AllLevelContent[static_cast<size_t>(index)];
+    if (!content) return nullptr;
+    const Transform& root = content->transform();
+    for (int i = 0; i < root.childCount(); ++i) {
+        const Transform* child = root.GetChild(i);
+        if (!child->gameObject().CompareTag(Tags::Finish)) continue;
+        const Transform* effect = child->Find("FinishEffect");
+        return effect ? &effect->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CompleteScreen::Schedule(float seconds) {
     ui_.StartCoroutine(Confetti());
+    // An objective level is won at its destination: the confetti goes up there.
+    if (GameObject* confetti = DestinationConfetti()) confetti->SetActive(true);
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayAudio(sound->LevelComplete);
     ui_.Invoke("ShowLevelComplete", [&ui = ui_] { ui.ShowLevelComplete(); }, seconds);
 }
