@@ -32,6 +32,10 @@ struct RenderQuality {
     /// Half the side of the square around the camera's view near the truck that casts
     /// and receives the sun's shadows (m).
     float shadowRange = 40;
+    /// Things smaller than this on screen (their bounding radius over their distance, about
+    /// half the field of view's tangent per 1000 pixels) are not drawn: far coins, posts and
+    /// details cost as much to shade per vertex as near ones. 0: all drawn.
+    float smallestDrawn = 0.004f;
     /// Share of the thinned scenery copies drawn (the leading part of each list), 0..1.
     float sceneryDensity = 0.6f;
     /// Every lit surface receives the shadow map's shadows; false: only the ground under each

@@ -11,6 +11,7 @@
 #include "app/desktop/Window.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -103,14 +104,8 @@ constexpr float kShadowDepth = 120;
 }  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
-    surfacePlain_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
-    if (!surfacePlain_) return false;
-    surfaceShadowed_ = GlProgram::Build(shaders::WithDefine(shaders::kSurfaceVertex, "SHADOWS").c_str(),
-                                        shaders::WithDefine(shaders::kSurfaceFragment, "SHADOWS").c_str(), error);
-    if (!surfaceShadowed_) return false;
-    surfaceShadowed_.Use();
-    glUniform1i(surfaceShadowed_.Uniform("uShadowMap"), kShadowUnit);
-    glUseProgram(0);
+    surfaces_[0] = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    if (!surfaces_[0]) return false;
     sky_ = GlProgram::Build(shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky_) return false;
     depth_ = GlProgram::Build(shaders::kDepthVertex, shaders::kDepthFragment, error);
@@ -137,12 +132,37 @@ bool DesktopRenderer::Init(std::string& error) {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     disc_.Upload(BuildSoftDisc(32));
-    UseSurface(surfacePlain_);
+    UseSurface(surfaces_[0]);
     glUseProgram(0);
     uDepthModel_ = depth_.Uniform("uModel");
     uDepthViewProj_ = depth_.Uniform("uViewProj");
     uDepthInstanced_ = depth_.Uniform("uInstanced");
     return true;
+}
+
+void DesktopRenderer::UseVariant(int bits) {
+    if (bits == variant_ && surface_ == &surfaces_[bits]) return;
+    if (!surfaces_[bits] && !surfaceFailed_[bits]) {
+        std::string vertex = shaders::kSurfaceVertex, fragment = shaders::kSurfaceFragment;
+        for (const auto& [bit, name] : {std::pair{kShadowVariant, "SHADOWS"}, std::pair{kInstancedVariant, "INSTANCED"},
+                                        std::pair{kReflectVariant, "SKY_REFLECT"}})
+            if (bits & bit) {
+                vertex = shaders::WithDefine(vertex.c_str(), name);
+                fragment = shaders::WithDefine(fragment.c_str(), name);
+            }
+        std::string error;
+        surfaces_[bits] = GlProgram::Build(vertex.c_str(), fragment.c_str(), error);
+        if (surfaces_[bits]) {
+            surfaces_[bits].Use();
+            glUniform1i(surfaces_[bits].Uniform("uShadowMap"), kShadowUnit);
+        } else {
+            surfaceFailed_[bits] = true;
+            Log::Warning("renderer: a surface shader variant did not build; drawing without it: " + error);
+        }
+    }
+    variant_ = bits;
+    UseSurface(surfaces_[bits] ? surfaces_[bits] : surfaces_[0]);
+    if (applyView_) applyView_();
 }
 
 void DesktopRenderer::UseSurface(const GlProgram& program) {
@@ -166,7 +186,6 @@ void DesktopRenderer::UseSurface(const GlProgram& program) {
     uFogEnd_ = surface_->Uniform("uFogEnd");
     uFadeStart_ = surface_->Uniform("uFadeStart");
     uFadeEnd_ = surface_->Uniform("uFadeEnd");
-    uInstanced_ = surface_->Uniform("uInstanced");
     uInstanceFar_ = surface_->Uniform("uInstanceFar");
     uSkyReflect_ = surface_->Uniform("uSkyReflect");
     uZenithS_ = surface_->Uniform("uZenith");
@@ -428,14 +447,16 @@ void DesktopRenderer::SetSurface(const Matrix4x4& model, Color color, bool lit, 
 }
 
 void DesktopRenderer::DrawItem(const Item& item) {
+    UseVariant(item.batch ? variant_ | kInstancedVariant : variant_ & ~kInstancedVariant);
     SetSurface(item.model, item.look.color, item.look.lit, item.look.specular, item.look.emission);
     if (item.batch) {
-        glUniform1i(uInstanced_, 1);
+        stats_.triangles += static_cast<long>(item.copies) * item.mesh->count() / 3;
+        stats_.instanceTriangles += static_cast<long>(item.copies) * item.mesh->count() / 3;
         glUniform1f(uInstanceFar_, item.copiesFar);
         item.mesh->DrawInstanced(item.batch->array, item.copies);
-        glUniform1i(uInstanced_, 0);
     } else {
         item.mesh->Draw();
+        stats_.triangles += item.mesh->count() / 3;
     }
     ++stats_.drawCalls;
 }
@@ -487,6 +508,7 @@ void DesktopRenderer::DrawParticles(const Camera& camera, const Frame& frame) {
         const float a = static_cast<float>(k) * 2.0f * Mathf::PI / kRim;
         rim[k] = right * std::cos(a) + up * std::sin(a);
     }
+    UseVariant(variant_ & ~kInstancedVariant);
     SetSurface(Matrix4x4::identity, Color::white, false, 0, Color::clear);
     size_t used = 0;
     for (const ParticleSystem* ps : systems) {
@@ -586,17 +608,16 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
                            : 0.0f;
     const bool shadowed = screenView && shadow_.ready && quality_.shadowOnEverything;
     const float fadeStart = fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f;
-    // Makes `program` the surface shader and gives it this camera's view, light, sky and fog.
-    auto prepare = [&](const GlProgram& program) {
-        UseSurface(program);
+    // Gives the surface shader in use this camera's view, light, sky and fog.
+    const int reflect = quality_.skyReflection && screenView ? kReflectVariant : 0;
+    applyView_ = [&, this] {
         glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
-        glUniform1i(uInstanced_, 0);
         glUniform1f(uSkyReflect_, quality_.skyReflection && screenView ? 1.0f : 0.0f);
         glUniform3f(uZenithS_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
         glUniform3f(uHorizonS_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
         glUniform1f(uHaze_, haze);
         glUniform3f(uHazeColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-        if (&program == &surfaceShadowed_) {
+        if (variant_ & kShadowVariant) {
             glUniform1i(uShadowTaps_, quality_.shadowTaps);
             glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadow_.texture.data());
             glUniform1f(uShadowBias_, shadow_.texel * 1.5f);
@@ -652,6 +673,10 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
         } else if (!it.chunks) {
             const auto [centre, radius] = BoundingSphere(*it.mesh, it.model);
             if (!frustum.SphereVisible(centre, radius)) continue;
+            // Too small to see from here (screen cameras in perspective; the map keeps everything).
+            if (screenView && quality_.smallestDrawn > 0 && !it.shadow &&
+                radius < quality_.smallestDrawn * (centre - eye).magnitude())
+                continue;
         }
         (it.shadow ? shadows : it.look.transparent ? blended : opaque).push_back(&it);
     }
@@ -662,8 +687,10 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     // Near to far: hidden pixels fail the depth test before they are shaded.
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
         if (a->ground != b->ground) return !a->ground;
+        if ((a->batch != nullptr) != (b->batch != nullptr)) return b->batch != nullptr;  // one switch of variant
         return (a->centre - eye).sqrMagnitude() < (b->centre - eye).sqrMagnitude();
     });
+    variant_ = -1;  // the first variant chosen below takes this camera's view, even if it was in use
     // Things the shadow square reaches are drawn with the shadow lookup, the rest without:
     // far land pays nothing for it.
     auto drawOpaque = [&](bool withShadow) {
@@ -672,6 +699,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
                 if (itemInShadowSquare(*it) == withShadow) DrawItem(*it);
                 continue;
             }
+            UseVariant(variant_ & ~kInstancedVariant);
             SetSurface(it->model, it->look.color, it->look.lit, it->look.specular, it->look.emission);
             const Vector3 origin = it->model.GetPosition();
             for (const TerrainChunk& c : *it->chunks) {
@@ -682,15 +710,17 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
                 const float coarse = quality_.coarseTerrainDistance;
                 const int lod = (nearest - eye).sqrMagnitude() > coarse * coarse ? 1 : 0;
                 it->mesh->DrawRange(c.lods[lod].firstIndex, c.lods[lod].indexCount);
+                stats_.triangles += c.lods[lod].indexCount / 3;
+                stats_.terrainTriangles += c.lods[lod].indexCount / 3;
                 ++stats_.drawCalls;
             }
         }
     };
     if (shadowed) {
-        prepare(surfaceShadowed_);
+        UseVariant(kShadowVariant | reflect);
         drawOpaque(true);
     }
-    prepare(surfacePlain_);
+    UseVariant(reflect);
     drawOpaque(false);
     // The sky after the opaque things, on the far plane: only the pixels they left are shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
@@ -781,6 +811,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     }
     if (!ribbons.indices.empty()) {
         lines_.Upload(ribbons, true);
+        UseVariant(variant_ & ~kInstancedVariant);
         SetSurface(Matrix4x4::identity, Color::white, false, 0, Color::clear);
         lines_.Draw();
         ++stats_.drawCalls;
@@ -788,4 +819,5 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    applyView_ = nullptr;  // it refers to this camera's locals
 }

@@ -7,9 +7,10 @@
 // colour times vertex colour, one directional light with a sky-tinted ambient,
 // a highlight and, on glossy paint, a touch of the sky (or unlit), then haze
 // and fog, all per vertex because a software rasteriser has few cycles per
-// pixel. Built twice: with SHADOWS defined it also looks up the sun's shadow
-// map per pixel (hardware depth compare, 1 or 4 taps); without, a pixel only
-// takes its interpolated colour. WithDefine() makes the variant.
+// pixel. Built in variants, as a software rasteriser runs both sides of every
+// branch: SHADOWS also looks up the sun's shadow map per pixel (hardware depth
+// compare, 1 or 4 taps; without, a pixel only takes its interpolated colour),
+// INSTANCED places copies, SKY_REFLECT mirrors the sky. WithDefine() makes them.
 // The depth shader draws the shadow casters into the sun's shadow map; the
 // decal shader darkens a patch of ground under a vehicle where the map has
 // its shadow (medium quality, where the other surfaces do not look it up).
@@ -39,7 +40,6 @@ layout(location = 4) in vec2 aInstanceYaw; // sine and cosine of its turn about 
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-uniform int uInstanced;
 uniform float uInstanceFar;  // copies further than this from the camera are dropped (m); 0: none
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -76,7 +76,8 @@ void main() {
     vec3 p = aPosition;
     vec3 nrm = aNormal;
     bool dropped = false;
-    if (uInstanced == 1) {
+#ifdef INSTANCED
+    {
         float s = aInstanceYaw.x, c = aInstanceYaw.y;
         p = vec3(p.x * c + p.z * s, p.y, -p.x * s + p.z * c) * aInstance.w + aInstance.xyz;
         nrm = vec3(nrm.x * c + nrm.z * s, nrm.y, -nrm.x * s + nrm.z * c);
@@ -85,6 +86,7 @@ void main() {
             dropped = distance(origin, uCameraPos) > uInstanceFar;
         }
     }
+#endif
     vec4 world = uModel * vec4(p, 1.0);
     vec4 base = uColor * aColor;
     vec3 toEye = uCameraPos - world.xyz;
@@ -101,12 +103,15 @@ void main() {
         float shine = uSpecular > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 8.0 + 56.0 * uSpecular) * uSpecular : 0.0;
         shade = base.rgb * ambient;
         sun = (base.rgb * diffuse + shine) * uLightColor;
-        if (uSkyReflect > 0.0 && uSpecular > 0.3) {
+#ifdef SKY_REFLECT
+        {
             vec3 r = reflect(-v, n);
             vec3 sky = mix(uHorizon, uZenith, clamp(r.y, 0.0, 1.0));
             float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
-            shade = mix(shade, sky * (0.6 + 0.4 * max(r.y, 0.0)), uSkyReflect * uSpecular * fresnel * 0.6);
+            float mirror = uSkyReflect * clamp((uSpecular - 0.3) * 3.0, 0.0, 1.0);
+            shade = mix(shade, sky * (0.6 + 0.4 * max(r.y, 0.0)), mirror * fresnel * 0.6);
         }
+#endif
     }
     shade += uEmission;
     float d = length(toEye);

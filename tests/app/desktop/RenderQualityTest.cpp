@@ -42,6 +42,7 @@ TEST(RenderQuality, LowGivesUpTheCostlyEffectsAndHighDrawsFurther) {
         EXPECT_GE(b.shadowMapSize, a.shadowMapSize);
         EXPECT_GE(b.cloudLayers, a.cloudLayers);
         EXPECT_GE(b.pieceShadows, a.pieceShadows);
+        EXPECT_LE(b.smallestDrawn, a.smallestDrawn) << "higher levels keep smaller far things";
         EXPECT_GE(b.shadowOnEverything, a.shadowOnEverything);
         EXPECT_GE(b.sceneryShadows, a.sceneryShadows);
         EXPECT_GE(b.specular, a.specular);
