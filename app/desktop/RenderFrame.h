@@ -44,6 +44,7 @@ struct DesktopRenderer::Item {
     /// and a sphere about them all in world space.
     const Batch* batch = nullptr;
     int copies = 0;
+    mutable int drawn = 0;  // of them, drawn by the camera at hand (far patches thinner)
     float copiesFar = 0;
     bool thinned = false;
     float radius = 0;

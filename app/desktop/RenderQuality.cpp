@@ -11,6 +11,7 @@ RenderQuality RenderQualityFor(int level) {
         q[0].smallestDrawn = 0.008f;
         q[0].sceneryDensity = 0.25f;
         q[0].sceneryDistance = 110;
+        q[0].sceneryThinFrom = 30;
         q[0].particles = false;
         q[0].cloudLayers = 0;
         q[0].ripples = false;
@@ -21,6 +22,7 @@ RenderQuality RenderQualityFor(int level) {
         q[1].smallestDrawn = 0.006f;
         q[1].sceneryDensity = 0.4f;
         q[1].sceneryDistance = 140;
+        q[1].sceneryThinFrom = 40;
         q[1].cloudLayers = 0;
         q[1].ripples = false;
         q[1].hazeDistance = 0;
@@ -34,6 +36,7 @@ RenderQuality RenderQualityFor(int level) {
         q[3].shadowRange = 50;
         q[3].sceneryDensity = 0.8f;
         q[3].sceneryDistance = 240;
+        q[3].sceneryThinFrom = 70;
         q[3].skyReflection = true;
         q[3].pieceShadows = true;
         q[3].shadowOnEverything = true;
@@ -46,6 +49,7 @@ RenderQuality RenderQualityFor(int level) {
         q[4].shadowTaps = 4;
         q[4].sceneryDensity = 1;
         q[4].sceneryDistance = 320;
+        q[4].sceneryThinFrom = 90;
         q[4].sceneryShadows = true;
         q[4].cloudLayers = 2;
         // 5 Ultra.
@@ -55,6 +59,7 @@ RenderQuality RenderQualityFor(int level) {
         q[5].textureRedrawFrames = 1;
         q[5].shadowRange = 60;
         q[5].sceneryDistance = 400;
+        q[5].sceneryThinFrom = 110;
         for (RenderQuality& r : q) r.blobShadows = r.blobShadows && r.shadowMapSize == 0;
         return q;
     }();

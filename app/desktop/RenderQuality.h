@@ -46,6 +46,9 @@ struct RenderQuality {
     bool pieceShadows = false;
     /// Scenery copies cast sun shadows.
     bool sceneryShadows = false;
+    /// Patches of thinned scenery further than this (m) draw a share of their copies falling
+    /// with distance (this over the distance, at least 30%); 0: all at every distance.
+    float sceneryThinFrom = 50;
     /// Scenery copies further than this (m) are not drawn, besides their own draw distance;
     /// 0: no limit of the quality's.
     float sceneryDistance = 180;

@@ -450,10 +450,10 @@ void DesktopRenderer::DrawItem(const Item& item) {
     UseVariant(item.batch ? variant_ | kInstancedVariant : variant_ & ~kInstancedVariant);
     SetSurface(item.model, item.look.color, item.look.lit, item.look.specular, item.look.emission);
     if (item.batch) {
-        stats_.triangles += static_cast<long>(item.copies) * item.mesh->count() / 3;
-        stats_.instanceTriangles += static_cast<long>(item.copies) * item.mesh->count() / 3;
+        stats_.triangles += static_cast<long>(item.drawn) * item.mesh->count() / 3;
+        stats_.instanceTriangles += static_cast<long>(item.drawn) * item.mesh->count() / 3;
         glUniform1f(uInstanceFar_, item.copiesFar);
-        item.mesh->DrawInstanced(item.batch->array, item.copies);
+        item.mesh->DrawInstanced(item.batch->array, item.drawn);
     } else {
         item.mesh->Draw();
         stats_.triangles += item.mesh->count() / 3;
@@ -669,7 +669,17 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
             // A patch of copies at a time: out of view, or wholly beyond its draw distance.
             if (it.thinned && !screenView) continue;  // the mini-map has no room for scenery
             if (!frustum.SphereVisible(it.centre, it.radius)) continue;
-            if (it.copiesFar > 0 && (it.centre - eye).magnitude() - it.radius > it.copiesFar) continue;
+            const float nearest = std::max(0.0f, (it.centre - eye).magnitude() - it.radius);
+            if (it.copiesFar > 0 && nearest > it.copiesFar) continue;
+            // Patches of thinned scenery further off draw a smaller leading share (spread evenly over the
+            // patch, so it thins rather than leaves holes): each copy costs its vertices however
+            // small it is on screen.
+            it.drawn = it.copies;
+            const float middle = (it.centre - eye).magnitude();  // a patch is wide: its middle says more
+            if (it.thinned && quality_.sceneryThinFrom > 0 && middle > quality_.sceneryThinFrom) {
+                const float keep = std::max(0.3f, quality_.sceneryThinFrom / middle);
+                it.drawn = std::max(1, static_cast<int>(std::ceil(static_cast<float>(it.copies) * keep)));
+            }
         } else if (!it.chunks) {
             const auto [centre, radius] = BoundingSphere(*it.mesh, it.model);
             if (!frustum.SphereVisible(centre, radius)) continue;
