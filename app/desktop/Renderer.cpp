@@ -373,7 +373,8 @@ void DesktopRenderer::DrawShadowMap(const Camera& camera, const Frame& frame) {
             glUniform1i(uDepthInstanced_, 0);
         } else {
             const auto [c, rad] = BoundingSphere(*it.mesh, it.model);
-            if (!frustum.SphereVisible(c, rad)) continue;
+            // Small parts (lamps, bolts, mirrors) throw shadows nobody sees at the map's texel size.
+            if (!frustum.SphereVisible(c, rad) || rad < 0.25f) continue;
             it.mesh->Draw();
         }
         ++stats_.drawCalls;
