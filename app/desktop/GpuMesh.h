@@ -27,6 +27,7 @@ public:
     /// Draws `copies` copies through a vertex array made by InstancedArray.
     void DrawInstanced(const GlVertexArray& array, int copies) const;
     bool empty() const { return count_ == 0; }
+    GLsizei count() const { return count_; }
     /// Bounds of the uploaded vertices (m, mesh space).
     Vector3 min() const { return min_; }
     Vector3 max() const { return max_; }

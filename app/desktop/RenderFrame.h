@@ -38,11 +38,13 @@ struct DesktopRenderer::Item {
     const std::vector<TerrainChunk>* chunks = nullptr;  // the terrain's blocks, culled one by one
     Vector3 centre;
     bool caster = false;  // drawn into the sun's shadow map
+    bool decal = false;   // with `shadow`: the ground under a body, darkened where the shadow map says
     bool water = false;   // drawn by the water shader when the quality has ripples
     /// Instanced copies: their batch, how many of them are drawn, how far (m; 0 no limit),
     /// and a sphere about them all in world space.
     const Batch* batch = nullptr;
     int copies = 0;
+    mutable int drawn = 0;  // of them, drawn by the camera at hand (far patches thinner)
     float copiesFar = 0;
     bool thinned = false;
     float radius = 0;

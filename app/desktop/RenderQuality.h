@@ -32,10 +32,23 @@ struct RenderQuality {
     /// Half the side of the square around the camera's view near the truck that casts
     /// and receives the sun's shadows (m).
     float shadowRange = 40;
+    /// Things smaller than this on screen (their bounding radius over their distance, about
+    /// half the field of view's tangent per 1000 pixels) are not drawn: far coins, posts and
+    /// details cost as much to shade per vertex as near ones. 0: all drawn.
+    float smallestDrawn = 0.004f;
     /// Share of the thinned scenery copies drawn (the leading part of each list), 0..1.
     float sceneryDensity = 0.6f;
-    /// Scenery copies cast sun shadows (vehicles and pieces always do when there is a map).
+    /// Every lit surface receives the shadow map's shadows; false: only the ground under each
+    /// vehicle does (a patch drawn over it), which costs a software rasteriser far fewer lookups.
+    bool shadowOnEverything = false;
+    /// Level pieces cast sun shadows (vehicles always do when there is a map): the more
+    /// casters, the more of the screen pays for the shadow lookup.
+    bool pieceShadows = false;
+    /// Scenery copies cast sun shadows.
     bool sceneryShadows = false;
+    /// Patches of thinned scenery further than this (m) draw a share of their copies falling
+    /// with distance (this over the distance, at least 30%); 0: all at every distance.
+    float sceneryThinFrom = 50;
     /// Scenery copies further than this (m) are not drawn, besides their own draw distance;
     /// 0: no limit of the quality's.
     float sceneryDistance = 180;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <string_view>
 
 #include "app/desktop/CloudNoise.h"
@@ -10,6 +11,7 @@
 #include "app/desktop/Window.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -102,20 +104,18 @@ constexpr float kShadowDepth = 120;
 }  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
-    surfacePlain_ = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
-    if (!surfacePlain_) return false;
-    surfaceShadowed_ = GlProgram::Build(shaders::WithDefine(shaders::kSurfaceVertex, "SHADOWS").c_str(),
-                                        shaders::WithDefine(shaders::kSurfaceFragment, "SHADOWS").c_str(), error);
-    if (!surfaceShadowed_) return false;
-    surfaceShadowed_.Use();
-    glUniform1i(surfaceShadowed_.Uniform("uShadowMap"), kShadowUnit);
-    glUseProgram(0);
+    surfaces_[0] = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    if (!surfaces_[0]) return false;
     sky_ = GlProgram::Build(shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky_) return false;
     depth_ = GlProgram::Build(shaders::kDepthVertex, shaders::kDepthFragment, error);
     if (!depth_) return false;
     water_ = GlProgram::Build(shaders::kWaterVertex, shaders::kWaterFragment, error);
     if (!water_) return false;
+    decal_ = GlProgram::Build(shaders::kDecalVertex, shaders::kDecalFragment, error);
+    if (!decal_) return false;
+    decal_.Use();
+    glUniform1i(decal_.Uniform("uShadowMap"), kShadowUnit);
     emptyVao_ = MakeVertexArray();
     {
         constexpr int kCloudSize = 256;
@@ -132,12 +132,37 @@ bool DesktopRenderer::Init(std::string& error) {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     disc_.Upload(BuildSoftDisc(32));
-    UseSurface(surfacePlain_);
+    UseSurface(surfaces_[0]);
     glUseProgram(0);
     uDepthModel_ = depth_.Uniform("uModel");
     uDepthViewProj_ = depth_.Uniform("uViewProj");
     uDepthInstanced_ = depth_.Uniform("uInstanced");
     return true;
+}
+
+void DesktopRenderer::UseVariant(int bits) {
+    if (bits == variant_ && surface_ == &surfaces_[bits]) return;
+    if (!surfaces_[bits] && !surfaceFailed_[bits]) {
+        std::string vertex = shaders::kSurfaceVertex, fragment = shaders::kSurfaceFragment;
+        for (const auto& [bit, name] : {std::pair{kShadowVariant, "SHADOWS"}, std::pair{kInstancedVariant, "INSTANCED"},
+                                        std::pair{kReflectVariant, "SKY_REFLECT"}})
+            if (bits & bit) {
+                vertex = shaders::WithDefine(vertex.c_str(), name);
+                fragment = shaders::WithDefine(fragment.c_str(), name);
+            }
+        std::string error;
+        surfaces_[bits] = GlProgram::Build(vertex.c_str(), fragment.c_str(), error);
+        if (surfaces_[bits]) {
+            surfaces_[bits].Use();
+            glUniform1i(surfaces_[bits].Uniform("uShadowMap"), kShadowUnit);
+        } else {
+            surfaceFailed_[bits] = true;
+            Log::Warning("renderer: a surface shader variant did not build; drawing without it: " + error);
+        }
+    }
+    variant_ = bits;
+    UseSurface(surfaces_[bits] ? surfaces_[bits] : surfaces_[0]);
+    if (applyView_) applyView_();
 }
 
 void DesktopRenderer::UseSurface(const GlProgram& program) {
@@ -161,7 +186,6 @@ void DesktopRenderer::UseSurface(const GlProgram& program) {
     uFogEnd_ = surface_->Uniform("uFogEnd");
     uFadeStart_ = surface_->Uniform("uFadeStart");
     uFadeEnd_ = surface_->Uniform("uFadeEnd");
-    uInstanced_ = surface_->Uniform("uInstanced");
     uInstanceFar_ = surface_->Uniform("uInstanceFar");
     uSkyReflect_ = surface_->Uniform("uSkyReflect");
     uZenithS_ = surface_->Uniform("uZenith");
@@ -349,7 +373,8 @@ void DesktopRenderer::DrawShadowMap(const Camera& camera, const Frame& frame) {
             glUniform1i(uDepthInstanced_, 0);
         } else {
             const auto [c, rad] = BoundingSphere(*it.mesh, it.model);
-            if (!frustum.SphereVisible(c, rad)) continue;
+            // Small parts (lamps, bolts, mirrors) throw shadows nobody sees at the map's texel size.
+            if (!frustum.SphereVisible(c, rad) || rad < 0.25f) continue;
             it.mesh->Draw();
         }
         ++stats_.drawCalls;
@@ -423,14 +448,16 @@ void DesktopRenderer::SetSurface(const Matrix4x4& model, Color color, bool lit, 
 }
 
 void DesktopRenderer::DrawItem(const Item& item) {
+    UseVariant(item.batch ? variant_ | kInstancedVariant : variant_ & ~kInstancedVariant);
     SetSurface(item.model, item.look.color, item.look.lit, item.look.specular, item.look.emission);
     if (item.batch) {
-        glUniform1i(uInstanced_, 1);
+        stats_.triangles += static_cast<long>(item.drawn) * item.mesh->count() / 3;
+        stats_.instanceTriangles += static_cast<long>(item.drawn) * item.mesh->count() / 3;
         glUniform1f(uInstanceFar_, item.copiesFar);
-        item.mesh->DrawInstanced(item.batch->array, item.copies);
-        glUniform1i(uInstanced_, 0);
+        item.mesh->DrawInstanced(item.batch->array, item.drawn);
     } else {
         item.mesh->Draw();
+        stats_.triangles += item.mesh->count() / 3;
     }
     ++stats_.drawCalls;
 }
@@ -482,6 +509,7 @@ void DesktopRenderer::DrawParticles(const Camera& camera, const Frame& frame) {
         const float a = static_cast<float>(k) * 2.0f * Mathf::PI / kRim;
         rim[k] = right * std::cos(a) + up * std::sin(a);
     }
+    UseVariant(variant_ & ~kInstancedVariant);
     SetSurface(Matrix4x4::identity, Color::white, false, 0, Color::clear);
     size_t used = 0;
     for (const ParticleSystem* ps : systems) {
@@ -579,35 +607,60 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     const float haze = screenView && camera.clearFlags == CameraClearFlags::Skybox && quality_.hazeDistance > 0
                            ? 0.6931f / quality_.hazeDistance
                            : 0.0f;
-    const bool shadowed = screenView && shadow_.ready;
-    UseSurface(shadowed ? surfaceShadowed_ : surfacePlain_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
-    glUniform1i(uInstanced_, 0);
-    glUniform1f(uSkyReflect_, quality_.skyReflection && screenView ? 1.0f : 0.0f);
-    glUniform3f(uZenithS_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
-    glUniform3f(uHorizonS_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    glUniform1f(uHaze_, haze);
-    glUniform3f(uHazeColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    if (shadowed) {
-        glUniform1i(uShadowTaps_, quality_.shadowTaps);
-        glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadow_.texture.data());
-        glUniform1f(uShadowBias_, shadow_.texel * 1.5f);
-        glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(shadow_.size));
-        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
-        glActiveTexture(GL_TEXTURE0);
-    }
-    glUniform3f(uLightDir_, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
-    glUniform3f(uLightColor_, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
-    glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    glUniform3f(uCameraPos_, eye.x, eye.y, eye.z);
-    glUniform1i(uFogMode_, frame.fogMode);
-    glUniform3f(uFogColor_, frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
-    glUniform1f(uFogDensity_, frame.fogDensity);
-    glUniform1f(uFogStart_, frame.fogStart);
-    glUniform1f(uFogEnd_, frame.fogEnd);
-    glUniform1f(uFadeStart_, fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f);
-    glUniform1f(uFadeEnd_, fadeEnd);
+    const bool shadowed = screenView && shadow_.ready && quality_.shadowOnEverything;
+    const float fadeStart = fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f;
+    // Gives the surface shader in use this camera's view, light, sky and fog.
+    const int reflect = quality_.skyReflection && screenView ? kReflectVariant : 0;
+    applyView_ = [&, this] {
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.data());
+        glUniform1f(uSkyReflect_, quality_.skyReflection && screenView ? 1.0f : 0.0f);
+        glUniform3f(uZenithS_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+        glUniform3f(uHorizonS_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        glUniform1f(uHaze_, haze);
+        glUniform3f(uHazeColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        if (variant_ & kShadowVariant) {
+            glUniform1i(uShadowTaps_, quality_.shadowTaps);
+            glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadow_.texture.data());
+            glUniform1f(uShadowBias_, shadow_.texel * 1.5f);
+            glUniform1f(uShadowTexel_, 1.0f / static_cast<float>(shadow_.size));
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glUniform3f(uLightDir_, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
+        glUniform3f(uLightColor_, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+        glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+        glUniform3f(uCameraPos_, eye.x, eye.y, eye.z);
+        glUniform1i(uFogMode_, frame.fogMode);
+        glUniform3f(uFogColor_, frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+        glUniform1f(uFogDensity_, frame.fogDensity);
+        glUniform1f(uFogStart_, frame.fogStart);
+        glUniform1f(uFogEnd_, frame.fogEnd);
+        glUniform1f(uFadeStart_, fadeStart);
+        glUniform1f(uFadeEnd_, fadeEnd);
+    };
+    // Whether a box (world space, m) reaches into the square the shadow map covers: only what
+    // does pays for the lookup per pixel.
+    auto inShadowSquare = [&](Vector3 lo, Vector3 hi) {
+        if (!shadowed) return false;
+        float x0 = Mathf::Infinity, x1 = -Mathf::Infinity, y0 = Mathf::Infinity, y1 = -Mathf::Infinity;
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 p{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            const Vector3 q = shadow_.viewProj.MultiplyPoint3x4(p);
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return x1 >= -1 && x0 <= 1 && y1 >= -1 && y0 <= 1;
+    };
+    auto itemInShadowSquare = [&](const Item& it) {
+        if (!shadowed || !it.look.lit) return false;
+        Vector3 c = it.centre;
+        float r = it.radius;
+        if (!it.batch) std::tie(c, r) = BoundingSphere(*it.mesh, it.model);
+        return inShadowSquare(c - Vector3::one * r, c + Vector3::one * r);
+    };
 
     const Frustum frustum(viewProj);
     std::vector<const Item*> opaque, shadows, blended;
@@ -617,10 +670,24 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
             // A patch of copies at a time: out of view, or wholly beyond its draw distance.
             if (it.thinned && !screenView) continue;  // the mini-map has no room for scenery
             if (!frustum.SphereVisible(it.centre, it.radius)) continue;
-            if (it.copiesFar > 0 && (it.centre - eye).magnitude() - it.radius > it.copiesFar) continue;
+            const float nearest = std::max(0.0f, (it.centre - eye).magnitude() - it.radius);
+            if (it.copiesFar > 0 && nearest > it.copiesFar) continue;
+            // Patches of thinned scenery further off draw a smaller leading share (spread evenly over the
+            // patch, so it thins rather than leaves holes): each copy costs its vertices however
+            // small it is on screen.
+            it.drawn = it.copies;
+            const float middle = (it.centre - eye).magnitude();  // a patch is wide: its middle says more
+            if (it.thinned && quality_.sceneryThinFrom > 0 && middle > quality_.sceneryThinFrom) {
+                const float keep = std::max(0.3f, quality_.sceneryThinFrom / middle);
+                it.drawn = std::max(1, static_cast<int>(std::ceil(static_cast<float>(it.copies) * keep)));
+            }
         } else if (!it.chunks) {
             const auto [centre, radius] = BoundingSphere(*it.mesh, it.model);
             if (!frustum.SphereVisible(centre, radius)) continue;
+            // Too small to see from here (screen cameras in perspective; the map keeps everything).
+            if (screenView && quality_.smallestDrawn > 0 && !it.shadow &&
+                radius < quality_.smallestDrawn * (centre - eye).magnitude())
+                continue;
         }
         (it.shadow ? shadows : it.look.transparent ? blended : opaque).push_back(&it);
     }
@@ -631,26 +698,41 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     // Near to far: hidden pixels fail the depth test before they are shaded.
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
         if (a->ground != b->ground) return !a->ground;
+        if ((a->batch != nullptr) != (b->batch != nullptr)) return b->batch != nullptr;  // one switch of variant
         return (a->centre - eye).sqrMagnitude() < (b->centre - eye).sqrMagnitude();
     });
-    for (const Item* it : opaque) {
-        if (!it->chunks) {
-            DrawItem(*it);
-            continue;
+    variant_ = -1;  // the first variant chosen below takes this camera's view, even if it was in use
+    // Things the shadow square reaches are drawn with the shadow lookup, the rest without:
+    // far land pays nothing for it.
+    auto drawOpaque = [&](bool withShadow) {
+        for (const Item* it : opaque) {
+            if (!it->chunks) {
+                if (itemInShadowSquare(*it) == withShadow) DrawItem(*it);
+                continue;
+            }
+            UseVariant(variant_ & ~kInstancedVariant);
+            SetSurface(it->model, it->look.color, it->look.lit, it->look.specular, it->look.emission);
+            const Vector3 origin = it->model.GetPosition();
+            for (const TerrainChunk& c : *it->chunks) {
+                const Vector3 lo = c.min + origin, hi = c.max + origin;
+                if (!frustum.BoxVisible(lo, hi) || inShadowSquare(lo, hi) != withShadow) continue;
+                // Far blocks at half detail: the wheels only meet the near ones.
+                const Vector3 nearest = Vector3::Max(lo, Vector3::Min(hi, eye));
+                const float coarse = quality_.coarseTerrainDistance;
+                const int lod = (nearest - eye).sqrMagnitude() > coarse * coarse ? 1 : 0;
+                it->mesh->DrawRange(c.lods[lod].firstIndex, c.lods[lod].indexCount);
+                stats_.triangles += c.lods[lod].indexCount / 3;
+                stats_.terrainTriangles += c.lods[lod].indexCount / 3;
+                ++stats_.drawCalls;
+            }
         }
-        SetSurface(it->model, it->look.color, it->look.lit, it->look.specular, it->look.emission);
-        const Vector3 origin = it->model.GetPosition();
-        for (const TerrainChunk& c : *it->chunks) {
-            const Vector3 lo = c.min + origin, hi = c.max + origin;
-            if (!frustum.BoxVisible(lo, hi)) continue;
-            // Far blocks at half detail: the wheels only meet the near ones.
-            const Vector3 nearest = Vector3::Max(lo, Vector3::Min(hi, eye));
-            const float coarse = quality_.coarseTerrainDistance;
-            const int lod = (nearest - eye).sqrMagnitude() > coarse * coarse ? 1 : 0;
-            it->mesh->DrawRange(c.lods[lod].firstIndex, c.lods[lod].indexCount);
-            ++stats_.drawCalls;
-        }
+    };
+    if (shadowed) {
+        UseVariant(kShadowVariant | reflect);
+        drawOpaque(true);
     }
+    UseVariant(reflect);
+    drawOpaque(false);
     // The sky after the opaque things, on the far plane: only the pixels they left are shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(camera, frame, viewProj, fadeEnd > 0);
@@ -662,7 +744,40 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -2);
-    for (const Item* it : shadows) DrawItem(*it);
+    bool decals = false;
+    for (const Item* it : shadows) {
+        if (!it->decal) {
+            DrawItem(*it);
+            continue;
+        }
+        if (!screenView || !shadow_.ready) continue;
+        if (!decals) {
+            decals = true;
+            // Each pixel darkened once, however many patches overlap there: the first one to
+            // shadow it marks it in the stencil (clear pixels are discarded and mark nothing).
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            decal_.Use();
+            glUniformMatrix4fv(decal_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+            glUniformMatrix4fv(decal_.Uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.texture.data());
+            glUniform1i(decal_.Uniform("uShadowTaps"), quality_.shadowTaps);
+            glUniform1f(decal_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadow_.size));
+            glUniform1f(decal_.Uniform("uStrength"), 0.5f);
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadow_.depth.id());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glUniformMatrix4fv(decal_.Uniform("uModel"), 1, GL_FALSE, it->model.data());
+        it->mesh->Draw();
+        ++stats_.drawCalls;
+    }
+    if (decals) {
+        glDisable(GL_STENCIL_TEST);
+        surface_->Use();
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // Translucent things far to near (queue and sorting order first), so nearer ones blend over.
@@ -671,7 +786,6 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
         if (a->order != b->order) return a->order < b->order;
         return (a->centre - eye).sqrMagnitude() > (b->centre - eye).sqrMagnitude();
     });
-    const float fadeStart = fadeEnd > 0 ? std::max(0.0f, fadeEnd - quality_.fadeLength) : 0.0f;
     for (const Item* it : blended) {
         if (it->water && quality_.ripples && screenView) DrawWater(*it, frame, camera, viewProj, haze, fadeStart, fadeEnd);
         else DrawItem(*it);
@@ -708,6 +822,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     }
     if (!ribbons.indices.empty()) {
         lines_.Upload(ribbons, true);
+        UseVariant(variant_ & ~kInstancedVariant);
         SetSurface(Matrix4x4::identity, Color::white, false, 0, Color::clear);
         lines_.Draw();
         ++stats_.drawCalls;
@@ -715,4 +830,5 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Frame& frame, int t
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    applyView_ = nullptr;  // it refers to this camera's locals
 }

@@ -28,6 +28,7 @@
 // scenery density, how far and how finely the land is drawn, how often the
 // mini-map redraws (RenderQuality.h).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,11 @@ public:
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
+        /// Triangles sent to the rasteriser by the screen and texture cameras (not the shadow map).
+        long triangles = 0;
+        /// Of them, the terrain's and the instanced copies'.
+        long terrainTriangles = 0;
+        long instanceTriangles = 0;
     };
     /// What the last Draw did.
     const Stats& stats() const { return stats_; }
@@ -118,15 +124,22 @@ private:
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     /// Makes `program` the surface shader in use and reads its uniforms' locations.
     void UseSurface(const GlProgram& program);
+    /// Switches to the surface variant `bits` (building it the first time) with the camera's view.
+    void UseVariant(int bits);
 
     Window& window_;
-    // The surface shader without and with the shadow map's lookup; surface_ is the one in use.
-    GlProgram surfacePlain_;
-    GlProgram surfaceShadowed_;
-    const GlProgram* surface_ = &surfacePlain_;
+    // The surface shader's variants by kVariant bits, built when first used; surface_ is the
+    // one in use, variant_ its bits, and applyView_ gives a newly chosen one the camera's view.
+    static constexpr int kShadowVariant = 1, kInstancedVariant = 2, kReflectVariant = 4;
+    GlProgram surfaces_[8];
+    bool surfaceFailed_[8] = {};
+    const GlProgram* surface_ = &surfaces_[0];
+    int variant_ = 0;
+    std::function<void()> applyView_;
     GlProgram sky_;
     GlProgram depth_;
     GlProgram water_;
+    GlProgram decal_;
     GlTexture clouds_;
     Shadow shadow_;
     std::unordered_map<const MeshInstances*, Batch> batches_;
@@ -142,7 +155,7 @@ private:
     GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uEmission_ = -1, uLit_ = -1,
           uSpecular_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1, uFogMode_ = -1,
           uFogColor_ = -1, uFogDensity_ = -1, uFogStart_ = -1, uFogEnd_ = -1, uFadeStart_ = -1, uFadeEnd_ = -1,
-          uInstanced_ = -1, uInstanceFar_ = -1, uSkyReflect_ = -1, uZenithS_ = -1, uHorizonS_ = -1, uHaze_ = -1,
+          uInstanceFar_ = -1, uSkyReflect_ = -1, uZenithS_ = -1, uHorizonS_ = -1, uHaze_ = -1,
           uHazeColor_ = -1, uShadowMatrix_ = -1, uShadowBias_ = -1, uShadowTaps_ = -1, uShadowTexel_ = -1;
     GLint uDepthModel_ = -1, uDepthViewProj_ = -1, uDepthInstanced_ = -1;
 };

@@ -136,7 +136,9 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
         it.order = r->sortingOrder;
         it.centre = tr.position();
         it.water = IsWater(m.get());
-        it.caster = r->shadowCastingMode != ShadowCastingMode::Off && !it.look.transparent && it.look.lit;
+        it.caster = r->shadowCastingMode != ShadowCastingMode::Off && !it.look.transparent && it.look.lit &&
+                    (quality_.pieceShadows || r->GetComponentInParent<VehicleController>() ||
+                     r->GetComponentInParent<Trailer>());
         f.items.push_back(it);
     });
 
@@ -225,7 +227,8 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
                 f.items.push_back(spoke);
             }
         }
-        if (lo.x > hi.x || !quality_.blobShadows) return;
+        const bool decal = quality_.shadowMapSize > 0 && !quality_.shadowOnEverything;
+        if (lo.x > hi.x || !(quality_.blobShadows || decal)) return;
         const Transform& t = body.transform();
         const Vector3 centre = t.TransformPoint((lo + hi) * 0.5f);
         PhysicsWorld* physics = world.FindService<PhysicsWorld>();
@@ -243,6 +246,16 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
                                                              hit.normal);
             s.model = Matrix4x4::TRS(hit.point + hit.normal * 0.04f, flat,
                                      {(hi.x - lo.x) * 1.35f, 1, (hi.z - lo.z) * 1.25f});
+            if (decal) {
+                // The ground under the body, wide enough for the shadow of a body some metres
+                // tall thrown by the sun; the shadow map says where on it the shadow is.
+                const float across = std::sqrt(f.lightDir.x * f.lightDir.x + f.lightDir.z * f.lightDir.z);
+                const float reach = 5.0f * across / std::max(0.25f, -f.lightDir.y);
+                const float side = std::max(hi.x - lo.x, hi.z - lo.z) + 2 * reach + 2;
+                s.mesh = &cache_.Primitive(PrimitiveType::Plane, {side, 0, side});
+                s.model = Matrix4x4::TRS(hit.point + hit.normal * 0.06f, flat, Vector3::one);
+                s.decal = true;
+            }
             s.look = Look{Color{0, 0, 0, Mathf::Clamp01(0.55f - height * 0.04f)}, Color::clear, false, true, 0};
             s.layer = body.layer;
             s.shadow = true;

@@ -7,10 +7,13 @@
 // colour times vertex colour, one directional light with a sky-tinted ambient,
 // a highlight and, on glossy paint, a touch of the sky (or unlit), then haze
 // and fog, all per vertex because a software rasteriser has few cycles per
-// pixel. Built twice: with SHADOWS defined it also looks up the sun's shadow
-// map per pixel (hardware depth compare, 1 or 4 taps); without, a pixel only
-// takes its interpolated colour. WithDefine() makes the variant.
-// The depth shader draws the shadow casters into the sun's shadow map.
+// pixel. Built in variants, as a software rasteriser runs both sides of every
+// branch: SHADOWS also looks up the sun's shadow map per pixel (hardware depth
+// compare, 1 or 4 taps; without, a pixel only takes its interpolated colour),
+// INSTANCED places copies, SKY_REFLECT mirrors the sky. WithDefine() makes them.
+// The depth shader draws the shadow casters into the sun's shadow map; the
+// decal shader darkens a patch of ground under a vehicle where the map has
+// its shadow (medium quality, where the other surfaces do not look it up).
 // The water shader draws water sheets: ripples, a fresnel mix of the sky's
 // colour into the water's, and the sun's glint, per pixel (a sheet is one quad).
 // The sky shader fills the background with a gradient, the sun and drifting
@@ -37,7 +40,6 @@ layout(location = 4) in vec2 aInstanceYaw; // sine and cosine of its turn about 
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-uniform int uInstanced;
 uniform float uInstanceFar;  // copies further than this from the camera are dropped (m); 0: none
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -74,7 +76,8 @@ void main() {
     vec3 p = aPosition;
     vec3 nrm = aNormal;
     bool dropped = false;
-    if (uInstanced == 1) {
+#ifdef INSTANCED
+    {
         float s = aInstanceYaw.x, c = aInstanceYaw.y;
         p = vec3(p.x * c + p.z * s, p.y, -p.x * s + p.z * c) * aInstance.w + aInstance.xyz;
         nrm = vec3(nrm.x * c + nrm.z * s, nrm.y, -nrm.x * s + nrm.z * c);
@@ -83,6 +86,7 @@ void main() {
             dropped = distance(origin, uCameraPos) > uInstanceFar;
         }
     }
+#endif
     vec4 world = uModel * vec4(p, 1.0);
     vec4 base = uColor * aColor;
     vec3 toEye = uCameraPos - world.xyz;
@@ -99,12 +103,15 @@ void main() {
         float shine = uSpecular > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 8.0 + 56.0 * uSpecular) * uSpecular : 0.0;
         shade = base.rgb * ambient;
         sun = (base.rgb * diffuse + shine) * uLightColor;
-        if (uSkyReflect > 0.0 && uSpecular > 0.3) {
+#ifdef SKY_REFLECT
+        {
             vec3 r = reflect(-v, n);
             vec3 sky = mix(uHorizon, uZenith, clamp(r.y, 0.0, 1.0));
             float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
-            shade = mix(shade, sky * (0.6 + 0.4 * max(r.y, 0.0)), uSkyReflect * uSpecular * fresnel * 0.6);
+            float mirror = uSkyReflect * clamp((uSpecular - 0.3) * 3.0, 0.0, 1.0);
+            shade = mix(shade, sky * (0.6 + 0.4 * max(r.y, 0.0)), mirror * fresnel * 0.6);
         }
+#endif
     }
     shade += uEmission;
     float d = length(toEye);
@@ -176,6 +183,40 @@ void main() {
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
+)";
+
+inline constexpr const char* kDecalVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vShadow = (uShadowMatrix * world).xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kDecalFragment = R"(#version 330 core
+in vec3 vShadow;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
+uniform float uStrength;    // opacity of full shadow
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+    float lit;
+    if (uShadowTaps > 1) {
+        float o = uShadowTexel * 0.75;
+        lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-o, -o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, -o, 0.0)) +
+                      texture(uShadowMap, vShadow + vec3(-o, o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, o, 0.0)));
+    } else {
+        lit = texture(uShadowMap, vShadow);
+    }
+    if (lit > 0.99) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, (1.0 - lit) * uStrength);
+}
 )";
 
 inline constexpr const char* kWaterVertex = R"(#version 330 core

@@ -141,6 +141,9 @@ void FramesPerSecond(benchmark::State& state) {
     state.counters["median_fps"] = median > 0 ? 1000.0 / median : 0;
     state.counters["p95_frame_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() * 95 / 100];
     state.counters["draw_calls"] = session->renderer().stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(session->renderer().stats().triangles);
+    state.counters["terrain_tris"] = static_cast<double>(session->renderer().stats().terrainTriangles);
+    state.counters["scenery_tris"] = static_cast<double>(session->renderer().stats().instanceTriangles);
     state.SetLabel(std::string(SceneLabel(which)) + ", quality " + std::to_string(quality) + " (" +
                    std::string(QualitySettings::kNames[static_cast<size_t>(quality)]) + ")");
 }

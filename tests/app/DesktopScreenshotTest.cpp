@@ -105,6 +105,8 @@ Share CountIn(const Picture& pic, int x0, int x1, int y0, int y1, int step, Pred
 bool Orange(Pixel p) { return p.r > 200 && p.g > 120 && p.g < 190 && p.b < 90; }
 
 bool SkyLike(Pixel p) { return p.b > p.r + 20 && p.b >= p.g && p.b > 110; }
+/// The sky or a cloud drifting over it (bright, a little blue); where the clouds are depends on the clock.
+bool SkyOrCloud(Pixel p) { return SkyLike(p) || (p.r > 165 && p.g > 170 && p.b > 180 && p.b >= p.r); }
 /// Grass is well greener than blue, dirt and sand well redder; the sky's grey below the
 /// horizon is neither, so a picture without terrain does not pass for one.
 bool GroundLike(Pixel p) { return !SkyLike(p) && (p.g > p.b + 15 || p.r > p.b + 25); }
@@ -141,7 +143,7 @@ void ExpectSkyAndTerrain(const fs::path& dir, const std::function<std::string(co
             hi = std::max(hi, lum);
             if (y >= h * b.skyFrom / 100 && y < h * b.skyTo / 100) {
                 ++skySamples;
-                sky += SkyLike(p);
+                sky += SkyOrCloud(p);
             }
             if (y >= h * b.groundFrom / 100 && y < h * b.groundTo / 100) {
                 ++groundSamples;
@@ -238,4 +240,33 @@ TEST_F(DesktopScreenshot, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("no picture was written"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
+TEST_F(DesktopScreenshot, ALevelAtEachQualityDrawsSkyTerrainAndTheRigBehindWhichTheCameraRides) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const int quality : {0, 2, 5}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        const fs::path png = dir / ("q" + std::to_string(quality) + ".png");
+        const Outcome r = Shell(dir, "xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                         Game("--mode challange --level 1 --autopilot --quality " +
+                                              std::to_string(quality) + " --frames 120 --screenshot '" +
+                                              png.string() + "'"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const Picture pic = Load(png);
+        ASSERT_NE(pic.w, 0) << stbi_failure_reason();
+        const Share sky = CountIn(pic, 0, 100, 0, 5, 8, SkyOrCloud);
+        const Share ground = CountIn(pic, 0, 30, 70, 95, 8, GroundLike);
+        // The truck and tanker stand in the middle, in front of the chase camera: neither sky nor land.
+        const Share rig = CountIn(pic, 42, 58, 40, 80, 4, [](Pixel p) { return !SkyLike(p) && !GroundLike(p); });
+        EXPECT_GT(sky.hits, sky.samples * 6 / 10) << sky.hits << " of " << sky.samples << " samples at the top are sky";
+        EXPECT_GT(ground.hits, ground.samples * 6 / 10)
+            << ground.hits << " of " << ground.samples << " samples low on the left are ground";
+        EXPECT_GT(rig.hits, rig.samples / 4) << rig.hits << " of " << rig.samples << " samples in the middle are the rig";
+    }
+}
+
+TEST_F(DesktopScreenshot, AQualityOutsideTheLevelsIsRefused) {
+    const Outcome r = Shell(dir, Game("--headless --frames 1 --quality 9"));
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("--quality"), std::string::npos) << r.output;
 }

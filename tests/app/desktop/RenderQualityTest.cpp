@@ -29,7 +29,7 @@ TEST(RenderQuality, LowGivesUpTheCostlyEffectsAndHighDrawsFurther) {
     EXPECT_GT(high.drawDistance, 1000) << "beyond the cameras' own far plane";
     EXPECT_GT(high.shadowMapSize, medium.shadowMapSize);
     EXPECT_GT(high.shadowTaps, medium.shadowTaps);
-    EXPECT_TRUE(high.sceneryShadows);
+    EXPECT_TRUE(high.sceneryShadows && high.pieceShadows && high.shadowOnEverything);
     EXPECT_EQ(high.sceneryDensity, 1.0f);
     EXPECT_LE(high.textureRedrawFrames, medium.textureRedrawFrames);
 
@@ -41,6 +41,10 @@ TEST(RenderQuality, LowGivesUpTheCostlyEffectsAndHighDrawsFurther) {
         EXPECT_GE(b.blobShadows || b.shadowMapSize > 0, a.blobShadows || a.shadowMapSize > 0);
         EXPECT_GE(b.shadowMapSize, a.shadowMapSize);
         EXPECT_GE(b.cloudLayers, a.cloudLayers);
+        EXPECT_GE(b.pieceShadows, a.pieceShadows);
+        EXPECT_LE(b.smallestDrawn, a.smallestDrawn) << "higher levels keep smaller far things";
+        EXPECT_GE(b.shadowOnEverything, a.shadowOnEverything);
+        EXPECT_GE(b.sceneryShadows, a.sceneryShadows);
         EXPECT_GE(b.specular, a.specular);
         EXPECT_GE(b.coarseTerrainDistance, a.coarseTerrainDistance);
         EXPECT_LE(b.textureRedrawFrames, a.textureRedrawFrames);

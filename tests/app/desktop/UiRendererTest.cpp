@@ -301,7 +301,7 @@ TEST_F(UiRendererTest, TheQualityLevelChoosesWhatTheRendererDraws) {
     const int low = drawCalls(0), medium = drawCalls(2), high = drawCalls(5);
     EXPECT_LT(low, medium) << "no shadows, no spokes, the far land left out, fewer map redraws";
     EXPECT_GT(high, medium) << "the map redrawn every frame";
-    EXPECT_TRUE(session->renderer().quality().blobShadows);
+    EXPECT_GT(session->renderer().quality().shadowMapSize, 0) << "high draws the sun's shadow map";
 }
 
 }  // namespace
