@@ -28,6 +28,10 @@ RenderQuality RenderQualityFor(int level) {
         q[1].hazeDistance = 0;
         // 2 Medium: the game's own look.
         q[2] = RenderQuality{};
+        // Land beyond 450 m fades into the haze: the far hills' vertices were a third of the frame.
+        q[2].coarseTerrainDistance = 80;
+        q[2].drawDistance = 450;
+        q[2].fadeLength = 120;
         // 3 High.
         q[3] = RenderQuality{};
         q[3].coarseTerrainDistance = 180;
@@ -56,7 +60,6 @@ RenderQuality RenderQualityFor(int level) {
         q[5] = q[4];
         q[5].drawDistance = 2000;
         q[5].coarseTerrainDistance = 400;
-        q[5].textureRedrawFrames = 1;
         q[5].shadowRange = 60;
         q[5].sceneryDistance = 400;
         q[5].sceneryThinFrom = 110;

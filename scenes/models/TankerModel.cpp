@@ -42,11 +42,11 @@ void Tank(ModelKit& k) {
                                        {1 - e, 1}, {1 - e * 0.65f, 0.94f}, {1 - e * 0.3f, 0.8f}, {1, 0.55f}};
     const Matrix4x4 squash = Matrix4x4::Translate({kCentre.x, kCentre.y, 0}) * Matrix4x4::Scale({kRx, kRy, 1});
     k[M::Paint].PushTransform(squash);
-    k[M::Paint].Lathe({0, 0, kBack}, {0, 0, kFront}, profile, 32);
+    k[M::Paint].Lathe({0, 0, kBack}, {0, 0, kFront}, profile, 20);
     k[M::Paint].PopTransform();
     // Bands round the shell.
     k[M::Accent].PushTransform(squash);
-    for (float z : {kBack + 1.6f, -0.2f, kFront - 1.6f}) k[M::Accent].Cylinder({0, 0, z - 0.12f}, {0, 0, z + 0.12f}, 1.015f, 1.015f, 32);
+    for (float z : {kBack + 1.6f, -0.2f, kFront - 1.6f}) k[M::Accent].Cylinder({0, 0, z - 0.12f}, {0, 0, z + 0.12f}, 1.015f, 1.015f, 20);
     k[M::Accent].PopTransform();
     // Hazard plates on the back and both sides.
     k[M::Accent].Box({0, 1.35f, kBack - 0.02f}, {0.5f, 0.36f, 0.03f});
@@ -56,8 +56,8 @@ void Tank(ModelKit& k) {
 void TopWorks(ModelKit& k) {
     // Three manhole hatches down the middle, the walkway either side of them, and rails.
     for (float z : {-3.0f, -0.2f, 2.6f}) {
-        k[M::Steel].Cylinder({0, TopAt(0) - 0.08f, z}, {0, TopAt(0) + 0.1f, z}, 0.3f, 0.3f, 20);
-        k[M::Chrome].Cylinder({0, TopAt(0) + 0.1f, z}, {0, TopAt(0) + 0.14f, z}, 0.24f, 0.2f, 20);
+        k[M::Steel].Cylinder({0, TopAt(0) - 0.08f, z}, {0, TopAt(0) + 0.1f, z}, 0.3f, 0.3f, 12);
+        k[M::Chrome].Cylinder({0, TopAt(0) + 0.1f, z}, {0, TopAt(0) + 0.14f, z}, 0.24f, 0.2f, 12);
         k[M::Trim].Box({0.3f, TopAt(0) + 0.05f, z}, {0.08f, 0.08f, 0.12f});
     }
     const float walkY = TopAt(0) + 0.02f;

@@ -84,7 +84,7 @@ void Chassis(ModelKit& k, const Frame& f, const VehicleDef& def) {
     const Vector3 a = def.trailerAttachPoint;
     k[M::Steel].Box({a.x, railTop + 0.02f, a.z}, {1.3f, 0.05f, 1.5f});
     k[M::Trim].Box({a.x, a.y - 0.09f, a.z}, {0.9f, 0.12f, 0.5f});
-    k[M::Trim].Cylinder({a.x, a.y - 0.06f, a.z}, {a.x, a.y - 0.01f, a.z}, 0.62f, 0.6f, 24);
+    k[M::Trim].Cylinder({a.x, a.y - 0.06f, a.z}, {a.x, a.y - 0.01f, a.z}, 0.62f, 0.6f, 14);
     k[M::Steel].Box({a.x, a.y - 0.005f, a.z - 0.42f}, {0.14f, 0.012f, 0.44f});
     // Fenders over the rear axles and mudflaps behind them.
     const float front = f.rearAxles.front() + f.r + 0.18f, back = f.rearAxles.back() - f.r - 0.18f;
@@ -116,14 +116,14 @@ void Tanks(ModelKit& k, const Frame& f) {
         if (t0 - t1 < 0.4f) continue;
         const float tx = s * (f.hw - 0.34f);
         if (s < 0) {
-            k[M::Chrome].Cylinder({tx, 0.33f, t1}, {tx, 0.33f, t0}, 0.3f, 0.3f, 20);
+            k[M::Chrome].Cylinder({tx, 0.33f, t1}, {tx, 0.33f, t0}, 0.3f, 0.3f, 12);
             for (float z : {t1 + 0.15f, t0 - 0.15f})
-                k[M::Trim].Cylinder({tx, 0.33f, z - 0.03f}, {tx, 0.33f, z + 0.03f}, 0.31f, 0.31f, 20);
+                k[M::Trim].Cylinder({tx, 0.33f, z - 0.03f}, {tx, 0.33f, z + 0.03f}, 0.31f, 0.31f, 12);
             k[M::Steel].Cylinder({tx + s * 0.12f, 0.62f, t0 - 0.3f}, {tx + s * 0.12f, 0.66f, t0 - 0.3f}, 0.07f, 0.07f, 10);
         } else {
             // The right side carries a smaller tank and the battery box.
             const float mid = (t0 + t1) * 0.5f;
-            k[M::Chrome].Cylinder({tx, 0.33f, mid}, {tx, 0.33f, t0}, 0.28f, 0.28f, 20);
+            k[M::Chrome].Cylinder({tx, 0.33f, mid}, {tx, 0.33f, t0}, 0.28f, 0.28f, 12);
             k[M::Trim].Box({s * (f.hw - 0.3f), 0.3f, (mid + t1) * 0.5f - 0.02f}, {0.52f, 0.5f, mid - t1 - 0.08f}, 0.03f);
         }
     }
@@ -135,9 +135,9 @@ void Exhaust(ModelKit& k, VehicleModel& m, const Frame& f, const VehicleVisualDe
     for (int i = 0; i < v.stacks; ++i) {
         const float s = (v.stacks == 1 || i == 1) ? 1.0f : -1.0f;
         const float x = s * (f.hw - 0.2f), z = behind - 0.16f;
-        k[M::Chrome].Cylinder({x, 0.9f, z}, {x, stackTop, z}, 0.085f, 0.085f, 14);
-        k[M::Chrome].Cylinder({x, stackTop, z}, {x, stackTop + 0.05f, z - 0.07f}, 0.085f, 0.08f, 14, true);
-        k[M::Steel].Cylinder({x, 1.35f, z}, {x, 2.05f, z}, 0.115f, 0.115f, 14);
+        k[M::Chrome].Cylinder({x, 0.9f, z}, {x, stackTop, z}, 0.085f, 0.085f, 10);
+        k[M::Chrome].Cylinder({x, stackTop, z}, {x, stackTop + 0.05f, z - 0.07f}, 0.085f, 0.08f, 10, true);
+        k[M::Steel].Cylinder({x, 1.35f, z}, {x, 2.05f, z}, 0.115f, 0.115f, 10);
         k[M::Trim].Box({x, 1.5f, (z + behind) * 0.5f}, {0.05f, 0.05f, behind - z + 0.02f});
         k[M::Trim].Box({x, 2.3f, (z + behind) * 0.5f}, {0.05f, 0.05f, behind - z + 0.02f});
         m.exhausts.push_back({x, stackTop + 0.06f, z - 0.08f});

@@ -16,22 +16,12 @@ const ModelLook kTyreLook{Color(0.06f, 0.06f, 0.065f), 0.08f};
 const ModelLook kHubLook{Color(0.80f, 0.81f, 0.84f), 0.85f};
 const ModelLook kHoleLook{Color(0.05f, 0.05f, 0.06f), 0.1f};
 
-/// One tyre of `width` centred at `x`: rounded shoulders, a lug on the tread every few degrees.
+/// One tyre of `width` centred at `x`: rounded shoulders either side of a flat tread band. Kept
+/// light: a rig has ten of these and a software rasteriser pays for every vertex, twice with shadows.
 void Tyre(MeshBuilder& b, float x, float r, float width) {
     const float h = width * 0.5f;
     b.Lathe({x - h, 0, 0}, {x + h, 0, 0},
-            {{0, r * 0.74f}, {0.06f, r * 0.9f}, {0.16f, r * 0.97f}, {0.3f, r}, {0.7f, r}, {0.84f, r * 0.97f},
-             {0.94f, r * 0.9f}, {1, r * 0.74f}},
-            24);
-    // Lugs standing 2 cm proud of the tread, alternating left and right: the spin shows.
-    constexpr int kLugs = 18;
-    for (int i = 0; i < kLugs; ++i) {
-        const float angle = 360.0f * static_cast<float>(i) / kLugs;
-        const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        b.PushTransform(Matrix4x4::Rotate(Quaternion::Euler(angle, 0, 0)));
-        b.Box({x + side * width * 0.2f, r - 0.01f, 0}, {width * 0.46f, 0.05f, r * 0.14f});
-        b.PopTransform();
-    }
+            {{0, r * 0.74f}, {0.08f, r * 0.93f}, {0.25f, r}, {0.75f, r}, {0.92f, r * 0.93f}, {1, r * 0.74f}}, 16);
 }
 
 std::vector<ModelMesh> Build(const WheelStyle& s) {
@@ -43,27 +33,25 @@ std::vector<ModelMesh> Build(const WheelStyle& s) {
     const float face = outer + tw * 0.5f;  // the outer sidewall
     // The rim: a dish set a little into the sidewall, its lip, the hub and the studs.
     const float rr = r * 0.64f;
-    rim.Lathe({face - tw * 0.7f, 0, 0}, {face - 0.01f, 0, 0}, {{0, rr * 0.9f}, {0.8f, rr}, {0.9f, rr * 1.04f}, {1, rr * 1.02f}},
-              20);
-    rim.Cylinder({face - 0.02f, 0, 0}, {face + 0.015f, 0, 0}, rr * 0.78f, rr * 0.7f, 20);
+    rim.Lathe({face - tw * 0.7f, 0, 0}, {face - 0.01f, 0, 0}, {{0, rr * 0.9f}, {0.8f, rr}, {1, rr * 1.03f}}, 12);
+    rim.Cylinder({face - 0.02f, 0, 0}, {face + 0.015f, 0, 0}, rr * 0.78f, rr * 0.7f, 12);
     if (s.twin) {
         const float inner = outer - tw - 0.04f;
         Tyre(tyre, inner, r, tw);
-        rim.Cylinder({inner - tw * 0.35f, 0, 0}, {outer - tw * 0.35f, 0, 0}, rr * 0.9f, rr * 0.9f, 16);
+        rim.Cylinder({inner - tw * 0.35f, 0, 0}, {outer - tw * 0.35f, 0, 0}, rr * 0.9f, rr * 0.9f, 10);
     }
-    hub.Cylinder({face, 0, 0}, {face + 0.06f, 0, 0}, r * 0.26f, r * 0.2f, 16);
-    hub.Sphere({face + 0.06f, 0, 0}, {0.04f, r * 0.12f, r * 0.12f}, 10);
-    constexpr int kStuds = 8, kHoles = 6;
+    hub.Cylinder({face, 0, 0}, {face + 0.06f, 0, 0}, r * 0.26f, r * 0.2f, 10);
+    constexpr int kStuds = 5, kHoles = 5;
     for (int i = 0; i < kStuds; ++i) {
         const float a = Mathf::PI * 2 * static_cast<float>(i) / kStuds;
         const Vector3 at{face + 0.06f, std::cos(a) * r * 0.17f, std::sin(a) * r * 0.17f};
-        hub.Cylinder(at, at + Vector3{0.03f, 0, 0}, 0.018f, 0.014f, 6);
+        hub.Cylinder(at, at + Vector3{0.03f, 0, 0}, 0.018f, 0.014f, 4);
     }
     // Dark holes round the dish: with the studs they show the wheel turning.
     for (int i = 0; i < kHoles; ++i) {
         const float a = Mathf::PI * 2 * (static_cast<float>(i) + 0.5f) / kHoles;
         const Vector3 at{face + 0.012f, std::cos(a) * r * 0.42f, std::sin(a) * r * 0.42f};
-        holes.Cylinder(at, at + Vector3{0.006f, 0, 0}, r * 0.08f, r * 0.08f, 10);
+        holes.Cylinder(at, at + Vector3{0.006f, 0, 0}, r * 0.08f, r * 0.08f, 6);
     }
     std::vector<ModelMesh> out;
     const Matrix4x4 side = s.left ? Matrix4x4::Scale({-1, 1, 1}) : Matrix4x4::identity;
