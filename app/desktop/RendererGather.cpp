@@ -121,20 +121,25 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
         }
     });
 
+    // What every drawn renderer gives its item: the mesh where its object stands, its look and order.
+    const auto ItemOf = [](const Renderer& r, const GpuMesh* mesh, const Material* m) {
+        const Transform& tr = r.transform();
+        Item it;
+        it.mesh = mesh;
+        it.model = Matrix4x4::TRS(tr.position(), tr.rotation(), tr.lossyScale());
+        it.look = LookOf(m);
+        it.layer = r.gameObject().layer;
+        it.queue = m ? m->renderQueue : 2000;
+        it.order = r.sortingOrder;
+        return it;
+    };
     world.Each<MeshRenderer>([&](MeshRenderer* r) {
         if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
         const GpuMesh* mesh = cache_.Get(r->mesh());
         if (!mesh) return;
-        const Transform& tr = r->transform();
         const MaterialRef m = r->sharedMaterial();
-        Item it;
-        it.mesh = mesh;
-        it.model = Matrix4x4::TRS(tr.position(), tr.rotation(), tr.lossyScale());
-        it.look = LookOf(m.get());
-        it.layer = r->gameObject().layer;
-        it.queue = m ? m->renderQueue : 2000;
-        it.order = r->sortingOrder;
-        it.centre = tr.position();
+        Item it = ItemOf(*r, mesh, m.get());
+        it.centre = r->transform().position();
         it.water = IsWater(m.get());
         it.caster = r->shadowCastingMode != ShadowCastingMode::Off && !it.look.transparent && it.look.lit &&
                     (quality_.pieceShadows || r->GetComponentInParent<VehicleController>() ||
@@ -154,15 +159,8 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
                                                                          std::clamp(quality_.sceneryDensity, 0.0f, 1.0f)))
                                         : n;
         if (drawn == 0) return;
-        const Transform& tr = r->transform();
         const MaterialRef m = r->sharedMaterial();
-        Item it;
-        it.mesh = mesh;
-        it.model = Matrix4x4::TRS(tr.position(), tr.rotation(), tr.lossyScale());
-        it.look = LookOf(m.get());
-        it.layer = r->gameObject().layer;
-        it.queue = m ? m->renderQueue : 2000;
-        it.order = r->sortingOrder;
+        Item it = ItemOf(*r, mesh, m.get());
         it.batch = batch;
         it.copies = static_cast<int>(drawn);
         it.thinned = r->thinned;
@@ -170,7 +168,7 @@ void DesktopRenderer::Gather(World& world, Frame& f) {
         if (r->thinned && quality_.sceneryDistance > 0)
             far = far > 0 ? std::min(far, quality_.sceneryDistance) : quality_.sceneryDistance;
         it.copiesFar = far;
-        const Vector3 scale = tr.lossyScale();
+        const Vector3 scale = r->transform().lossyScale();
         const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         it.centre = it.model.MultiplyPoint3x4((batch->lo + batch->hi) * 0.5f);
         it.radius = (batch->hi - batch->lo).magnitude() * 0.5f * s;

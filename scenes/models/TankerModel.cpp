@@ -20,18 +20,8 @@ constexpr float kRx = 1.2f, kRy = 0.95f, kFront = 4.55f, kBack = -4.95f;
 float TopAt(float x) { return kCentre.y + kRy * std::sqrt(std::max(0.0f, 1 - (x / kRx) * (x / kRx))); }
 
 std::vector<ModelLook> Looks() {
-    return {
-        {Color(0.86f, 0.87f, 0.88f), 0.6f},
-        {Color(0.13f, 0.13f, 0.14f), 0.3f},
-        {Color(0.95f, 0.55f, 0.10f), 0.5f},
-        {Color(0.86f, 0.87f, 0.90f), 0.95f},
-        {Color(0.42f, 0.43f, 0.45f), 0.45f},
-        {Color(0.08f, 0.08f, 0.09f), 0.2f},
-        {Color(0.07f, 0.10f, 0.14f), 0.95f},
-        {Color(1.0f, 0.97f, 0.86f), 0.9f, Color(0.95f, 0.9f, 0.72f)},
-        {Color(0.75f, 0.05f, 0.04f), 0.8f, Color(0.55f, 0.02f, 0.01f)},
-        {Color(1.0f, 0.62f, 0.12f), 0.8f, Color(0.75f, 0.4f, 0.05f)},
-    };
+    return RigLooks({Color(0.86f, 0.87f, 0.88f), 0.6f}, {Color(0.13f, 0.13f, 0.14f), 0.3f},
+                    {Color(0.95f, 0.55f, 0.10f), 0.5f}, Color(0.08f, 0.08f, 0.09f));
 }
 
 void Tank(ModelKit& k) {

@@ -18,18 +18,7 @@ using M = ModelMaterial;
 
 /// Steel, chrome, rubber and lamps are the same on every truck; the paints come from the content.
 std::vector<ModelLook> Looks(const VehicleVisualDef& v) {
-    return {
-        {v.cabColour, 0.62f},
-        {v.bodyColour, 0.5f},
-        {v.accentColour, 0.55f},
-        {Color(0.86f, 0.87f, 0.90f), 0.95f},
-        {Color(0.42f, 0.43f, 0.45f), 0.45f},
-        {Color(0.10f, 0.10f, 0.11f), 0.2f},
-        {Color(0.07f, 0.10f, 0.14f), 0.95f},
-        {Color(1.0f, 0.97f, 0.86f), 0.9f, Color(0.95f, 0.9f, 0.72f)},
-        {Color(0.75f, 0.05f, 0.04f), 0.8f, Color(0.55f, 0.02f, 0.01f)},
-        {Color(1.0f, 0.62f, 0.12f), 0.8f, Color(0.75f, 0.4f, 0.05f)},
-    };
+    return RigLooks({v.cabColour, 0.62f}, {v.bodyColour, 0.5f}, {v.accentColour, 0.55f}, Color(0.10f, 0.10f, 0.11f));
 }
 
 /// A thick arc in (z, y) round (zc, yc) from `a0` to `a1` degrees (0 ahead, 90 up): wheel arches.

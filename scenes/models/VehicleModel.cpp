@@ -88,3 +88,18 @@ void AddStaticWheels(World& w, GameObject* parent, const VehicleModel& model, co
         }
     }
 }
+
+std::vector<ModelLook> RigLooks(ModelLook paint, ModelLook body, ModelLook accent, Color trim) {
+    return {
+        paint,
+        body,
+        accent,
+        {Color(0.86f, 0.87f, 0.90f), 0.95f},                                // chrome
+        {Color(0.42f, 0.43f, 0.45f), 0.45f},                                // steel
+        {trim, 0.2f},                                                       // trim
+        {Color(0.07f, 0.10f, 0.14f), 0.95f},                                // glass
+        {Color(1.0f, 0.97f, 0.86f), 0.9f, Color(0.95f, 0.9f, 0.72f)},       // lamps
+        {Color(0.75f, 0.05f, 0.04f), 0.8f, Color(0.55f, 0.02f, 0.01f)},     // tail lamps
+        {Color(1.0f, 0.62f, 0.12f), 0.8f, Color(0.75f, 0.4f, 0.05f)},       // markers
+    };
+}

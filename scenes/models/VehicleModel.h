@@ -49,6 +49,10 @@ struct VehicleModel {
 /// The materials a model is painted with, in a fixed order.
 enum class ModelMaterial { Paint, Body, Accent, Chrome, Steel, Trim, Glass, Lamp, TailLamp, Marker, Count };
 
+/// The looks of every ModelMaterial in order: the three paints given, the trim's colour, and the
+/// chrome, steel, glass and lamps every rig shares.
+std::vector<ModelLook> RigLooks(ModelLook paint, ModelLook body, ModelLook accent, Color trim);
+
 /// One builder per ModelMaterial, turned into a model's body meshes.
 class ModelKit {
 public:
