@@ -40,9 +40,10 @@ void BuildScenery(World& w, GameObject* parent, const EnvironmentTerrainRef& ter
             patch = w.CreateGameObject("Patch", scenery);
             patch->transform().SetPosition(p.centre);
         }
+        // Every kind and material of a patch on the patch's one object: thousands of objects
+        // would cost more to build and tear down than the copies cost to draw.
         for (const SceneryPart& part : SceneryParts(p.kind)) {
-            GameObject* go = w.CreateGameObject(std::string(rule.name) + " " + part.mesh->name, patch);
-            go->AddComponentWith<MeshInstances>([&](MeshInstances& m) {
+            patch->AddComponentWith<MeshInstances>([&](MeshInstances& m) {
                 m.mesh = part.mesh;
                 m.instances = p.copies;
                 m.drawDistance = rule.drawDistance;
