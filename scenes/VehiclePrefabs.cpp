@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,13 +15,11 @@
 #include "game/level_play/TriggerObject.h"
 #include "game/level_play/route/DrawMapPath.h"
 #include "game/parking/ParkingModeControls.h"
-#include "engine/anim/ParticleSystem.h"
 #include "game/vehicle/EngineSound.h"
 #include "game/vehicle/VehicleEffects.h"
 #include "scenes/models/TankerModel.h"
 #include "scenes/models/VehicleEmitters.h"
 #include "scenes/models/TruckModel.h"
-#include "scenes/models/WheelModels.h"
 #include "sdk/minimap/MapItem.h"
 #include "sdk/nav/NavMeshAgent.h"
 #include "sdk/vehicle/Trailer.h"
@@ -105,18 +104,6 @@ void AddTruckLook(World& w, GameObject* parent, const VehicleDef& def) {
 }
 
 void AddTankerLook(World& w, GameObject* parent) { AddModelObjects(w, parent, *TankerModel()); }
-
-void AddWheelLooks(World& w, GameObject* parent, const VehicleSettings& settings) {
-    VehicleModel plain;
-    for (const WheelSettings& s : settings.wheels) {
-        WheelStyle style;
-        style.radius = s.radius;
-        style.width = s.width;
-        style.left = s.position.x < 0;
-        plain.wheels.push_back(WheelParts(style));
-    }
-    AddStaticWheels(w, parent, plain, settings);
-}
 
 void AddTruckWheelLooks(World& w, GameObject* parent, const VehicleDef& def) {
     AddStaticWheels(w, parent, *TruckModel(def), def.physics);

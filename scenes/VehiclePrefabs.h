@@ -36,10 +36,8 @@ GameObject* ModelPart(World& w, GameObject* parent, const std::string& name, Vec
 void AddTruckLook(World& w, GameObject* parent, const VehicleDef& def);
 /// The tanker's model (scenes/models/TankerModel), one child of `parent` per material.
 void AddTankerLook(World& w, GameObject* parent);
-/// One "Wheel<n>" per wheel of `settings`, centred at axle height: for bodies without a
-/// VehicleController or Trailer, whose wheels the renderer does not draw. Plain steel rims.
-void AddWheelLooks(World& w, GameObject* parent, const VehicleSettings& settings);
-/// The same with the truck's own wheels (rims, twin rears).
+/// One "Wheel<n>" per wheel of the truck, centred at axle height, with its own rims and twin
+/// rears: for bodies without a VehicleController or Trailer, whose wheels the renderer does not draw.
 void AddTruckWheelLooks(World& w, GameObject* parent, const VehicleDef& def);
 /// The same with the tanker's wheels.
 void AddTankerWheelLooks(World& w, GameObject* parent);
