@@ -104,7 +104,8 @@ constexpr float kShadowDepth = 120;
 }  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
-    surfaces_[0] = GlProgram::Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    surfaces_[0] =
+        GlProgram::Build(shaders::kSurfaceVertex, shaders::WithShadowLookup(shaders::kSurfaceFragment).c_str(), error);
     if (!surfaces_[0]) return false;
     sky_ = GlProgram::Build(shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky_) return false;
@@ -112,7 +113,7 @@ bool DesktopRenderer::Init(std::string& error) {
     if (!depth_) return false;
     water_ = GlProgram::Build(shaders::kWaterVertex, shaders::kWaterFragment, error);
     if (!water_) return false;
-    decal_ = GlProgram::Build(shaders::kDecalVertex, shaders::kDecalFragment, error);
+    decal_ = GlProgram::Build(shaders::kDecalVertex, shaders::WithShadowLookup(shaders::kDecalFragment).c_str(), error);
     if (!decal_) return false;
     decal_.Use();
     glUniform1i(decal_.Uniform("uShadowMap"), kShadowUnit);
@@ -143,12 +144,12 @@ bool DesktopRenderer::Init(std::string& error) {
 void DesktopRenderer::UseVariant(int bits) {
     if (bits == variant_ && surface_ == &surfaces_[bits]) return;
     if (!surfaces_[bits] && !surfaceFailed_[bits]) {
-        std::string vertex = shaders::kSurfaceVertex, fragment = shaders::kSurfaceFragment;
+        std::string vertex = shaders::kSurfaceVertex, fragment = shaders::WithShadowLookup(shaders::kSurfaceFragment);
         for (const auto& [bit, name] : {std::pair{kShadowVariant, "SHADOWS"}, std::pair{kInstancedVariant, "INSTANCED"},
                                         std::pair{kReflectVariant, "SKY_REFLECT"}})
             if (bits & bit) {
-                vertex = shaders::WithDefine(vertex.c_str(), name);
-                fragment = shaders::WithDefine(fragment.c_str(), name);
+                vertex = shaders::WithDefine(vertex, name);
+                fragment = shaders::WithDefine(fragment, name);
             }
         std::string error;
         surfaces_[bits] = GlProgram::Build(vertex.c_str(), fragment.c_str(), error);

@@ -10,7 +10,8 @@
 // pixel. Built in variants, as a software rasteriser runs both sides of every
 // branch: SHADOWS also looks up the sun's shadow map per pixel (hardware depth
 // compare, 1 or 4 taps; without, a pixel only takes its interpolated colour),
-// INSTANCED places copies, SKY_REFLECT mirrors the sky. WithDefine() makes them.
+// INSTANCED places copies, SKY_REFLECT mirrors the sky. WithDefine() makes them;
+// WithShadowLookup() puts in the lookup the surface and decal shaders share.
 // The depth shader draws the shadow casters into the sun's shadow map; the
 // decal shader darkens a patch of ground under a vehicle where the map has
 // its shadow (medium quality, where the other surfaces do not look it up).
@@ -24,12 +25,34 @@
 
 namespace shaders {
 
-/// `source` (which starts with its #version line) with `#define name` after that line.
-inline std::string WithDefine(const char* source, const char* name) {
+/// `source` (which starts with its #version line) with `lines` after that line.
+inline std::string AfterVersion(const std::string& source, const std::string& lines) {
     std::string s = source;
-    const size_t end = s.find('\n') + 1;
-    return s.insert(end, std::string("#define ") + name + "\n");
+    return s.insert(s.find('\n') + 1, lines);
 }
+
+/// `source` with `#define name` after its #version line.
+inline std::string WithDefine(const std::string& source, const char* name) {
+    return AfterVersion(source, std::string("#define ") + name + "\n");
+}
+
+/// The sun's shadow-map lookup the surface and decal fragment shaders share: how lit a point of
+/// the map's texture space is, 0..1, from 1 or 4 hardware depth-compared taps.
+inline constexpr const char* kShadowLookup = R"(uniform int uShadowTaps;    // 1 or 4
+uniform float uShadowTexel; // one texel of the map, in texture space
+uniform sampler2DShadow uShadowMap;
+float SunLit(vec3 at) {
+    if (uShadowTaps > 1) {
+        float o = uShadowTexel * 0.75;
+        return 0.25 * (texture(uShadowMap, at + vec3(-o, -o, 0.0)) + texture(uShadowMap, at + vec3(o, -o, 0.0)) +
+                       texture(uShadowMap, at + vec3(-o, o, 0.0)) + texture(uShadowMap, at + vec3(o, o, 0.0)));
+    }
+    return texture(uShadowMap, at);
+}
+)";
+
+/// A fragment shader that calls SunLit(), with the lookup put in.
+inline std::string WithShadowLookup(const char* source) { return AfterVersion(source, kShadowLookup); }
 
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -139,23 +162,13 @@ inline constexpr const char* kSurfaceFragment = R"(#version 330 core
 in vec4 vColor;
 in vec3 vSun;
 in vec3 vShadow;
-uniform int uShadowTaps;    // 1 or 4
-uniform float uShadowTexel; // one texel of the map, in texture space
-uniform sampler2DShadow uShadowMap;
 #else
 in vec4 vColor;
 #endif
 out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
-    float lit;
-    if (uShadowTaps > 1) {
-        float o = uShadowTexel * 0.75;
-        lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-o, -o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, -o, 0.0)) +
-                      texture(uShadowMap, vShadow + vec3(-o, o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, o, 0.0)));
-    } else {
-        lit = texture(uShadowMap, vShadow);
-    }
+    float lit = SunLit(vShadow);
     // Shadows keep some of the sun: the sky and the ground around light them too.
     fragColor = vec4(vColor.rgb + vSun * (0.35 + 0.65 * lit), vColor.a);
 #else
@@ -200,20 +213,10 @@ void main() {
 
 inline constexpr const char* kDecalFragment = R"(#version 330 core
 in vec3 vShadow;
-uniform int uShadowTaps;
-uniform float uShadowTexel;
 uniform float uStrength;    // opacity of full shadow
-uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 void main() {
-    float lit;
-    if (uShadowTaps > 1) {
-        float o = uShadowTexel * 0.75;
-        lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-o, -o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, -o, 0.0)) +
-                      texture(uShadowMap, vShadow + vec3(-o, o, 0.0)) + texture(uShadowMap, vShadow + vec3(o, o, 0.0)));
-    } else {
-        lit = texture(uShadowMap, vShadow);
-    }
+    float lit = SunLit(vShadow);
     if (lit > 0.99) discard;
     fragColor = vec4(0.0, 0.0, 0.0, (1.0 - lit) * uStrength);
 }
